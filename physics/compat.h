@@ -1,0 +1,134 @@
+// Box2D 2.3 facilities on top of the installed Box2D 2.4.1.
+//
+// Everything above this module is written against the 2.3 vocabulary
+// (frequency/damping-ratio springs, rope joints, pointer user data, active
+// bodies, chains with optional ghost vertices). This header maps each of
+// those onto what 2.4.1 offers. It depends on Box2D only.
+#pragma once
+
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+
+#include <cfloat>
+
+// 2.4.1 dropped the float32 alias; the scene code uses it freely.
+typedef float float32;
+
+// The collision counters are still exported by the library but no longer
+// declared in any header.
+extern int32 b2_gjkCalls, b2_gjkIters, b2_gjkMaxIters;
+extern int32 b2_toiCalls, b2_toiIters, b2_toiMaxIters;
+extern int32 b2_toiRootIters, b2_toiMaxRootIters;
+extern float b2_toiTime, b2_toiMaxTime;
+
+// ---------------------------------------------------------------------------
+// Rope joint. 2.4.1 has no rope joint: a distance joint with minimum 0,
+// maximum L and no spring behaves like one (slack when closer, never farther).
+struct b2RopeJointDef : public b2JointDef
+{
+    b2RopeJointDef()
+    {
+        type = e_ropeJoint;
+        localAnchorA.Set(-1.0f, 0.0f);
+        localAnchorB.Set(1.0f, 0.0f);
+        maxLength = 0.0f;
+    }
+
+    // The equivalent distance joint definition (type e_distanceJoint).
+    b2DistanceJointDef ToDistance() const;
+
+    b2Vec2 localAnchorA;
+    b2Vec2 localAnchorB;
+    float maxLength;
+};
+
+namespace compat {
+
+// ---- user data as plain pointers -----------------------------------------
+inline void* GetUserData(const b2Body* body) { return reinterpret_cast<void*>(const_cast<b2Body*>(body)->GetUserData().pointer); }
+inline void* GetUserData(const b2Fixture* fixture) { return reinterpret_cast<void*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer); }
+inline void* GetUserData(const b2Joint* joint) { return reinterpret_cast<void*>(const_cast<b2Joint*>(joint)->GetUserData().pointer); }
+inline void SetUserData(b2Body* body, const void* data) { body->GetUserData().pointer = reinterpret_cast<uintptr_t>(data); }
+inline void SetUserData(b2Fixture* fixture, const void* data) { fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(data); }
+inline void SetUserData(b2Joint* joint, const void* data) { joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(data); }
+inline void SetUserData(b2BodyDef& def, const void* data) { def.userData.pointer = reinterpret_cast<uintptr_t>(data); }
+inline void SetUserData(b2FixtureDef& def, const void* data) { def.userData.pointer = reinterpret_cast<uintptr_t>(data); }
+inline void SetUserData(b2JointDef& def, const void* data) { def.userData.pointer = reinterpret_cast<uintptr_t>(data); }
+
+// ---- active bodies (2.4.1 calls them enabled) ------------------------------
+inline bool IsActive(const b2Body* body) { return body->IsEnabled(); }
+inline void SetActive(b2Body* body, bool active) { body->SetEnabled(active); }
+inline void SetActive(b2BodyDef& def, bool active) { def.enabled = active; }
+
+// ---- springs: frequency (Hz) and damping ratio -----------------------------
+// 2.4.1 stores stiffness and damping; these helpers convert with the masses
+// (or, for welds, the rotational inertias) of the definition's bodies, so
+// call them after bodyA and bodyB are set.
+
+// Distance joint: frequency 0 is rigid at def.length; above 0 is a spring
+// about def.length that is free to stretch and compress.
+void SetSpring(b2DistanceJointDef& def, float frequencyHz, float dampingRatio);
+// Mouse joint: frequency 0 gives a joint that does not pull at all.
+void SetSpring(b2MouseJointDef& def, float frequencyHz, float dampingRatio);
+// Weld joint: frequency 0 is rigid.
+void SetSpring(b2WeldJointDef& def, float frequencyHz, float dampingRatio);
+// Wheel joint suspension: frequency 0 is no spring (free travel).
+void SetSpring(b2WheelJointDef& def, float frequencyHz, float dampingRatio);
+// Changes a wheel joint's suspension at run time.
+void SetSpringFrequency(b2WheelJoint* joint, float frequencyHz, float dampingRatio);
+
+// Effective mass used by the linear conversions (0 for two static bodies).
+float LinearSpringMass(const b2Body* bodyA, const b2Body* bodyB);
+// Inverse of b2LinearStiffness for the bodies' current masses. A stiffness
+// of 0 (or no mass) gives frequency 0 and damping ratio 0.
+void LinearSpringToHz(float stiffness, float damping, const b2Body* bodyA, const b2Body* bodyB,
+                      float& frequencyHz, float& dampingRatio);
+
+// Current frequency / damping ratio of joints made with SetSpring.
+float GetFrequency(const b2DistanceJoint* joint);
+float GetDampingRatio(const b2DistanceJoint* joint);
+float GetFrequency(const b2MouseJoint* joint);
+float GetDampingRatio(const b2MouseJoint* joint);
+float GetSpringFrequencyHz(const b2WheelJoint* joint);
+float GetSpringDampingRatio(const b2WheelJoint* joint);
+
+// ---- rope joints -----------------------------------------------------------
+b2Joint* CreateRopeJoint(b2World* world, const b2RopeJointDef& def);
+// True for a distance joint that behaves as a rope: no spring, and a minimum
+// below its maximum.
+bool IsRope(const b2Joint* joint);
+// The rope's maximum length (meaningful when IsRope is true).
+float GetMaxLength(const b2Joint* rope);
+
+// ---- chains ----------------------------------------------------------------
+// The straight-line ghost before v[0] and after v[count-1].
+b2Vec2 ExtrapolatedPrevVertex(const b2Vec2* vertices, int32 count);
+b2Vec2 ExtrapolatedNextVertex(const b2Vec2* vertices, int32 count);
+
+// Makes an open chain. A missing ghost (null) is extrapolated in a straight
+// line, which is how a 2.3 chain without that ghost collided at its end.
+// The shape is cleared first, so it may be reused. In 2.4.1 chains are
+// one-sided: solid on the side to the right of the walking direction.
+void CreateChain(b2ChainShape& shape, const b2Vec2* vertices, int32 count,
+                 const b2Vec2* prevVertex = nullptr, const b2Vec2* nextVertex = nullptr);
+// The same chain walked backwards, so its solid side faces the other way.
+// Ghosts are given in the original walking direction.
+void CreateChainReversed(b2ChainShape& shape, const b2Vec2* vertices, int32 count,
+                         const b2Vec2* prevVertex = nullptr, const b2Vec2* nextVertex = nullptr);
+// A closed loop; clockwise loops are solid inside, counter-clockwise outside.
+void CreateLoop(b2ChainShape& shape, const b2Vec2* vertices, int32 count);
+void CreateLoopReversed(b2ChainShape& shape, const b2Vec2* vertices, int32 count);
+
+// ---- edges -----------------------------------------------------------------
+// An isolated edge: solid on both sides.
+inline void SetEdge(b2EdgeShape& edge, const b2Vec2& v1, const b2Vec2& v2) { edge.SetTwoSided(v1, v2); }
+
+// ---- validation shared by callers that take geometry from outside ---------
+// True when b2PolygonShape::Set would accept these points (count 3..8, finite,
+// at least three distinct points after welding, a hull with area).
+bool IsValidPolygon(const b2Vec2* points, int32 count);
+// True when CreateChain (loop = false) or CreateLoop (loop = true) would accept them.
+bool IsValidChain(const b2Vec2* vertices, int32 count, bool loop);
+
+} // namespace compat

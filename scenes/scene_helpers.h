@@ -1,0 +1,45 @@
+// Building blocks that several scenes share.
+#pragma once
+
+#include "shell/test.h"
+
+// A static body at the origin holding the usual floor: an edge from
+// (-40, 0) to (40, 0).
+inline b2Body* CreateStandardFloor(b2World* world)
+{
+    b2BodyDef bd;
+    b2Body* ground = world->CreateBody(&bd);
+    b2EdgeShape floor;
+    compat::SetEdge(floor, b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
+    ground->CreateFixture(&floor, 0.0f);
+    return ground;
+}
+
+// Twenty rows of unit boxes (density 5), 20 boxes in the bottom row and one
+// fewer in each row above: 210 bodies, created row by row from the bottom,
+// left to right. Returns the number of bodies made.
+inline int32 BuildBoxPyramid(b2World* world)
+{
+    const int32 rows = 20;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+
+    b2Vec2 x(-7.0f, 0.75f);
+    const b2Vec2 deltaX(0.5625f, 1.25f);
+    const b2Vec2 deltaY(1.125f, 0.0f);
+    int32 made = 0;
+    for (int32 i = 0; i < rows; ++i) {
+        b2Vec2 y = x;
+        for (int32 j = i; j < rows; ++j) {
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.position = y;
+            b2Body* body = world->CreateBody(&bd);
+            body->CreateFixture(&box, 5.0f);
+            y += deltaY;
+            ++made;
+        }
+        x += deltaX;
+    }
+    return made;
+}

@@ -1,0 +1,300 @@
+#include "shell/app.h"
+
+#include "shell/panel.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+
+Settings settings;
+float settingsHz = 60.0f;
+float viewZoom = 1.0f;
+int width = 640, height = 480;
+int tx = 0, ty = 0, tw = 0, th = 0;
+int mainWindow = 0;
+int testCount = 0;
+int testIndex = 0;
+int testSelection = 0;
+TestEntry* entry = nullptr;
+Test* test = nullptr;
+bool rMouseDown = false;
+b2Vec2 lastp;
+
+namespace {
+
+const b2Vec2 kHomeCenter(0.0f, 20.0f);
+const float kMaxKeyZoom = 20.0f;
+const float kMinKeyZoom = 0.02f;
+
+void ReplaceScene()
+{
+    delete test;
+    entry = g_testEntries + testIndex;
+    test = entry->factory();
+}
+
+void ResetCamera()
+{
+    viewZoom = 1.0f;
+    settings.viewCenter = kHomeCenter;
+}
+
+void Quit(int status)
+{
+    glutLeaveMainLoop();
+    exit(status);
+}
+
+} // namespace
+
+void StartShell()
+{
+    testCount = 0;
+    while (g_testEntries[testCount].factory != nullptr)
+        ++testCount;
+
+    testIndex = b2Clamp(testIndex, 0, testCount - 1);
+    testSelection = testIndex;
+    entry = g_testEntries + testIndex;
+    test = entry->factory();
+}
+
+void ViewBounds(b2Vec2* lower, b2Vec2* upper)
+{
+    float ratio = th > 0 ? float(tw) / float(th) : 1.0f;
+    b2Vec2 extents(ratio * 25.0f, 25.0f);
+    extents *= viewZoom;
+    *lower = settings.viewCenter - extents;
+    *upper = settings.viewCenter + extents;
+}
+
+void RefreshProjection()
+{
+    PanelViewportArea(width, height, &tx, &ty, &tw, &th);
+    glViewport(tx, ty, tw, th);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    b2Vec2 lower, upper;
+    ViewBounds(&lower, &upper);
+    gluOrtho2D(lower.x, upper.x, lower.y, upper.y);
+}
+
+b2Vec2 ScreenToWorld(int x, int y)
+{
+    float u = x / float(tw);
+    float v = (th - float(y)) / float(th);
+
+    b2Vec2 lower, upper;
+    ViewBounds(&lower, &upper);
+
+    b2Vec2 p;
+    p.x = (1.0f - u) * lower.x + u * upper.x;
+    p.y = (1.0f - v) * lower.y + v * upper.y;
+    return p;
+}
+
+void Resize(int w, int h)
+{
+    width = w;
+    height = h;
+    RefreshProjection();
+}
+
+void SimulationLoop()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    test->m_textLine = 30;
+    settings.hz = settingsHz;
+
+    b2Vec2 oldCenter = settings.viewCenter;
+    test->Step(&settings);
+    if (oldCenter.x != settings.viewCenter.x || oldCenter.y != settings.viewCenter.y)
+        RefreshProjection();
+
+    test->DrawTitle(5, 15, entry->name);
+    PanelDraw();
+
+    glutSwapBuffers();
+
+    SwitchSceneIfSelected();
+}
+
+void SwitchSceneIfSelected()
+{
+    if (testSelection == testIndex)
+        return;
+    testIndex = testSelection;
+    ReplaceScene();
+    ResetCamera();
+    RefreshProjection();
+}
+
+void Timer(int)
+{
+    glutSetWindow(mainWindow);
+    glutPostRedisplay();
+    glutTimerFunc(16, Timer, 0);
+}
+
+void Keyboard(unsigned char key, int x, int y)
+{
+    if (PanelKeyboard(key, x, y))
+        return;
+
+    switch (key) {
+    case 27:
+        Quit(0);
+        break;
+    case 'z':
+        viewZoom = b2Min(1.1f * viewZoom, kMaxKeyZoom);
+        RefreshProjection();
+        break;
+    case 'x':
+        viewZoom = b2Max(0.9f * viewZoom, kMinKeyZoom);
+        RefreshProjection();
+        break;
+    case 'r':
+        ReplaceScene();
+        break;
+    case ' ':
+        if (test)
+            test->LaunchBomb();
+        break;
+    case 'p':
+        settings.pause = !settings.pause;
+        break;
+    case '[':
+        --testSelection;
+        if (testSelection < 0)
+            testSelection = testCount - 1;
+        break;
+    case ']':
+        ++testSelection;
+        if (testSelection == testCount)
+            testSelection = 0;
+        break;
+    default:
+        if (test)
+            test->Keyboard(key);
+    }
+}
+
+void KeyboardSpecial(int key, int x, int y)
+{
+    if (PanelSpecial(key, x, y))
+        return;
+
+    switch (key) {
+    case GLUT_KEY_LEFT:
+        settings.viewCenter.x -= 0.5f;
+        break;
+    case GLUT_KEY_RIGHT:
+        settings.viewCenter.x += 0.5f;
+        break;
+    case GLUT_KEY_DOWN:
+        settings.viewCenter.y -= 0.5f;
+        break;
+    case GLUT_KEY_UP:
+        settings.viewCenter.y += 0.5f;
+        break;
+    case GLUT_KEY_HOME:
+        ResetCamera();
+        break;
+    default:
+        return;
+    }
+    RefreshProjection();
+}
+
+void KeyboardUp(unsigned char key, int x, int y)
+{
+    if (PanelKeyboardUp(key, x, y))
+        return;
+    if (test)
+        test->KeyboardUp(key);
+}
+
+void Mouse(int button, int state, int x, int y)
+{
+    MouseWithModifiers(button, state, x, y, glutGetModifiers());
+}
+
+void MouseWithModifiers(int button, int state, int x, int y, int modifiers)
+{
+    if (PanelMouse(button, state, x, y))
+        return;
+
+    if (button == GLUT_LEFT_BUTTON) {
+        b2Vec2 p = ScreenToWorld(x, y);
+        if (state == GLUT_DOWN) {
+            if (modifiers == GLUT_ACTIVE_SHIFT)
+                test->ShiftMouseDown(p);
+            else
+                test->MouseDown(p);
+        } else if (state == GLUT_UP) {
+            test->MouseUp(p);
+        }
+    } else if (button == GLUT_RIGHT_BUTTON) {
+        if (state == GLUT_DOWN) {
+            lastp = ScreenToWorld(x, y);
+            rMouseDown = true;
+        } else if (state == GLUT_UP) {
+            rMouseDown = false;
+        }
+    }
+}
+
+void MouseMotion(int x, int y)
+{
+    if (PanelMotion(x, y))
+        return;
+
+    b2Vec2 p = ScreenToWorld(x, y);
+    test->MouseMove(p);
+
+    if (rMouseDown) {
+        b2Vec2 diff = p - lastp;
+        settings.viewCenter -= diff;
+        RefreshProjection();
+        lastp = ScreenToWorld(x, y);
+    }
+}
+
+void MouseWheel(int wheel, int direction, int x, int y)
+{
+    if (PanelWheel(wheel, direction, x, y))
+        return;
+
+    if (direction > 0)
+        viewZoom /= 1.1f;
+    else
+        viewZoom *= 1.1f;
+    RefreshProjection();
+}
+
+void Pause(int)
+{
+    settings.pause = !settings.pause;
+}
+
+void SingleStep(int)
+{
+    settings.pause = 1;
+    settings.singleStep = 1;
+}
+
+void Restart(int)
+{
+    ReplaceScene();
+    RefreshProjection();
+}
+
+void Exit(int code)
+{
+    Quit(code);
+}

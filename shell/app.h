@@ -1,0 +1,51 @@
+// The application shell: one window, the control panel, the camera, the
+// frame loop and the routing of input to the running scene.
+#pragma once
+
+#include "shell/test.h"
+
+extern Settings settings;
+extern float settingsHz;
+extern float viewZoom;
+extern int width, height;
+extern int tx, ty, tw, th;
+extern int mainWindow;
+extern int testCount;
+extern int testIndex;
+extern int testSelection;
+extern TestEntry* entry;
+extern Test* test;
+extern bool rMouseDown;
+extern b2Vec2 lastp;
+
+// Start-up before the window exists: counts the registry rows, selects the
+// first scene and creates it.
+void StartShell();
+
+// World-space corners of the view for the current camera and viewport.
+void ViewBounds(b2Vec2* lower, b2Vec2* upper);
+// Sets the viewport and the projection from the window size and the camera.
+void RefreshProjection();
+b2Vec2 ScreenToWorld(int x, int y);
+
+// Window-system callbacks.
+void SimulationLoop();
+void Resize(int w, int h);
+void Keyboard(unsigned char key, int x, int y);
+void KeyboardSpecial(int key, int x, int y);
+void KeyboardUp(unsigned char key, int x, int y);
+void Mouse(int button, int state, int x, int y);
+void MouseMotion(int x, int y);
+void MouseWheel(int wheel, int direction, int x, int y);
+void Timer(int);
+
+// Panel buttons.
+void Pause(int);
+void SingleStep(int);
+void Restart(int);
+void Exit(int code);
+
+// Mouse with an explicit modifier state (what glutGetModifiers reports).
+void MouseWithModifiers(int button, int state, int x, int y, int modifiers);
+// The end-of-frame scene switch: replaces the scene when the selection moved.
+void SwitchSceneIfSelected();

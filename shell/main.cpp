@@ -1,0 +1,42 @@
+// Entry point: the window, the control panel and the frame loop.
+#include "shell/app.h"
+#include "shell/panel.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    StartShell();
+
+    if (getenv("DISPLAY") == nullptr || *getenv("DISPLAY") == '\0') {
+        fprintf(stderr, "testbed: no X display (DISPLAY is not set); run it inside an X session or under Xvfb, "
+                        "for example: xvfb-run ./run\n");
+        return 1;
+    }
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutInitWindowSize(width, height);
+    char title[64];
+    snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
+             b2_version.revision);
+    mainWindow = glutCreateWindow(title);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+
+    glutDisplayFunc(SimulationLoop);
+    glutReshapeFunc(Resize);
+    glutKeyboardFunc(Keyboard);
+    glutSpecialFunc(KeyboardSpecial);
+    glutMouseFunc(Mouse);
+    glutMouseWheelFunc(MouseWheel);
+    glutMotionFunc(MouseMotion);
+    glutKeyboardUpFunc(KeyboardUp);
+
+    PanelInit();
+    glutTimerFunc(16, Timer, 0);
+    glutMainLoop();
+    return 0;
+}
