@@ -3,12 +3,33 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The OpenGL driver is loaded on demand and unloaded at exit, before the
+// leak checker runs, which then cannot name its allocations. Pinning every
+// loaded driver module keeps them named, so the suppressions can match them.
+int PinDriver(struct dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    if (name && (strstr(name, "_dri.so") || strstr(name, "gallium") || strstr(name, "LLVM")))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     if (!getenv("DISPLAY")) {
         fprintf(stderr, "These tests need an X display; run them through ./test, which starts Xvfb.\n");
         return 1;
@@ -18,5 +39,6 @@ int main(int argc, char** argv)
     glutInitWindowSize(640, 480);
     glutCreateWindow("tests");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    dl_iterate_phdr(PinDriver, nullptr);
     return RUN_ALL_TESTS();
 }
