@@ -96,7 +96,10 @@ void Controls()
     CheckBox("Time of Impact", &settings.enableContinuous);
     CheckBox("Sub-Stepping", &settings.enableSubStepping);
 
-    ImGui::BeginChild("Draw", ImVec2(0.0f, 11.0f * ImGui::GetFrameHeightWithSpacing()), true);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float drawHeight = ImGui::GetTextLineHeightWithSpacing() + 10.0f * ImGui::GetFrameHeightWithSpacing() +
+                       2.0f * style.WindowPadding.y;
+    ImGui::BeginChild("Draw", ImVec2(0.0f, drawHeight), true);
     ImGui::TextUnformatted("Draw");
     CheckBox("Shapes", &settings.drawShapes);
     CheckBox("Joints", &settings.drawJoints);

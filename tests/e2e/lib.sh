@@ -1,0 +1,157 @@
+# Helpers for end-to-end checks: start the real program, send it real X input
+# and look at real screenshots. Sourced by every script in this folder; each
+# script runs on an X display of its own.
+set -euo pipefail
+
+: "${TESTBED:?path of the program binary}"
+: "${SCENE_TITLES:?path of the scene_titles tool}"
+: "${E2E_ARTIFACTS:?folder for screenshots}"
+
+E2E_NAME=$(basename "$0" .sh)
+E2E_DIR="$E2E_ARTIFACTS/$E2E_NAME"
+rm -rf "$E2E_DIR"
+mkdir -p "$E2E_DIR"
+APP_PID=""
+WIN=""
+
+# Window layout: the view is the area left of the panel.
+WINDOW_W=640
+WINDOW_H=480
+PANEL_W=200
+VIEW_W=$((WINDOW_W - PANEL_W))
+
+fail()
+{
+    echo "FAIL [$E2E_NAME]: $*" >&2
+    echo "screenshots: $E2E_DIR" >&2
+    exit 1
+}
+
+e2e_cleanup()
+{
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+    fi
+}
+trap e2e_cleanup EXIT
+
+# Starts the program and waits until its window is mapped and drawing.
+e2e_start()
+{
+    "$TESTBED" "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
+    APP_PID=$!
+    for _ in $(seq 1 200); do
+        WIN=$(xdotool search --onlyvisible --name '^Box2D Version' 2>/dev/null | head -n 1 || true)
+        [ -n "$WIN" ] && break
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program exited at start-up: $(cat "$E2E_DIR/stderr.txt")"
+        sleep 0.05
+    done
+    [ -n "$WIN" ] || fail "no window appeared"
+    xdotool windowfocus "$WIN" 2>/dev/null || true
+    xdotool mousemove --window "$WIN" $((VIEW_W / 2)) $((WINDOW_H / 2))
+    e2e_wait_frames 30
+}
+
+# Waits about n frames of the 16 ms timer (more under the sanitizers).
+e2e_wait_frames()
+{
+    sleep "$(awk -v n="$1" 'BEGIN { printf "%.3f", n * 0.03 }')"
+}
+
+e2e_key()
+{
+    xdotool key --delay 40 "$@"
+    e2e_wait_frames 3
+}
+
+e2e_keydown() { xdotool keydown "$1"; }
+e2e_keyup() { xdotool keyup "$1"; }
+
+# Left click at window pixel (x, y).
+e2e_click()
+{
+    xdotool mousemove --window "$WIN" "$1" "$2"
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.08
+    xdotool mouseup 1
+    e2e_wait_frames 3
+}
+
+# Drag with a button (default 1, the left) from (x1, y1) to (x2, y2) in steps,
+# holding the end point for a few frames before releasing.
+e2e_drag()
+{
+    local x1=$1 y1=$2 x2=$3 y2=$4 button=${5:-1} steps=10 i
+    xdotool mousemove --window "$WIN" "$x1" "$y1"
+    sleep 0.05
+    xdotool mousedown "$button"
+    sleep 0.1
+    for i in $(seq 1 $steps); do
+        xdotool mousemove --window "$WIN" $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+        sleep 0.05
+    done
+    e2e_wait_frames 20
+    xdotool mouseup "$button"
+    e2e_wait_frames 3
+}
+
+# Saves a screenshot of the window as NAME.png among the artefacts; prints its path.
+e2e_shot()
+{
+    local file="$E2E_DIR/$1.png"
+    import -window "$WIN" "$file"
+    echo "$file"
+}
+
+# Number of pixels that differ between two images (optionally inside a
+# region given as WxH+X+Y).
+e2e_diff()
+{
+    local a=$1 b=$2 region=${3:-}
+    if [ -n "$region" ]; then
+        a="$a[$region]"
+        b="$b[$region]"
+    fi
+    compare -metric AE "$a" "$b" null: 2>&1 | awk '{ print int($1) }' || true
+}
+
+# Number of pixels in a region (WxH+X+Y) whose colour is within fuzz % of a colour.
+e2e_count_colour()
+{
+    local file=$1 region=$2 colour=$3 fuzz=${4:-10}
+    convert "$file" -crop "$region" +repage -fuzz "$fuzz%" -fill white -opaque "$colour" \
+        -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Registry index of a scene title.
+e2e_scene_index()
+{
+    local index
+    index=$("$SCENE_TITLES" | grep -n -x -F "$1" | head -n 1 | cut -d: -f1)
+    [ -n "$index" ] || fail "no scene titled '$1'"
+    echo $((index - 1))
+}
+
+# Switches to a scene with ']' presses from the scene the program starts with.
+e2e_select()
+{
+    local index i
+    index=$(e2e_scene_index "$1")
+    for i in $(seq 1 "$index"); do
+        xdotool key bracketright
+        e2e_wait_frames 2
+    done
+    e2e_wait_frames 20
+}
+
+# Quits with Esc and checks that the program ended with status 0.
+e2e_stop()
+{
+    xdotool key Escape
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    [ "$status" -eq 0 ] || fail "exit status $status after Esc"
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The window as a user meets it: title, panel, scene switching, pause, a Draw
+# option, dragging a body and quitting.
+source "$(dirname "$0")/lib.sh"
+
+# Panel controls (window pixels) in the panel's fixed layout.
+AABBS_CHECKBOX="458 220"
+VIEW_REGION="${VIEW_W}x$((WINDOW_H - 40))+0+40"   # the view below the text lines
+PANEL_REGION="${PANEL_W}x${WINDOW_H}+${VIEW_W}+0"
+LIST_REGION="190x16+$((VIEW_W + 5))+20"
+
+# World point (x, y) to window pixels at the start-up camera: centre (0, 20),
+# 50 world units across the 480-pixel height.
+world_to_window()
+{
+    awk -v x="$1" -v y="$2" -v w="$VIEW_W" -v h="$WINDOW_H" \
+        'BEGIN { s = h / 50; printf "%d %d", w / 2 + x * s, h / 2 - (y - 20) * s }'
+}
+
+e2e_start
+
+# Title and panel.
+title=$(xdotool getwindowname "$WIN")
+[[ "$title" =~ ^Box2D\ Version\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "window title is '$title'"
+start=$(e2e_shot start)
+buttons=$(e2e_count_colour "$start" "$PANEL_REGION" "rgb(41,74,122)" 8)
+[ "$buttons" -gt 1000 ] || fail "no panel buttons on the right edge ($buttons button pixels)"
+stray=$(e2e_count_colour "$start" "${VIEW_W}x${WINDOW_H}+0+0" "rgb(41,74,122)" 8)
+[ "$stray" -lt 50 ] || fail "panel colours inside the view ($stray pixels)"
+title_text=$(e2e_count_colour "$start" "200x20+0+0" "rgb(230,153,153)" 10)
+[ "$title_text" -gt 20 ] || fail "no scene title at the top left"
+
+# ']' switches to the next scene: the picture and the list change.
+e2e_key bracketright
+e2e_wait_frames 20
+next=$(e2e_shot next_scene)
+changed=$(e2e_diff "$start" "$next" "$VIEW_REGION")
+[ "$changed" -gt 500 ] || fail "']' did not change the picture ($changed pixels)"
+list_changed=$(e2e_diff "$start" "$next" "$LIST_REGION")
+[ "$list_changed" -gt 20 ] || fail "the list still shows the old title"
+
+# 'p' freezes a moving scene.
+e2e_key bracketleft
+e2e_wait_frames 10
+e2e_select "Varying Restitution"
+moving1=$(e2e_shot moving1)
+e2e_wait_frames 10
+moving2=$(e2e_shot moving2)
+[ "$(e2e_diff "$moving1" "$moving2" "$VIEW_REGION")" -gt 0 ] || fail "the bouncing balls do not move"
+e2e_key p
+e2e_wait_frames 5
+paused1=$(e2e_shot paused1)
+e2e_wait_frames 20
+paused2=$(e2e_shot paused2)
+frozen=$(e2e_diff "$paused1" "$paused2" "$VIEW_REGION")
+[ "$frozen" -eq 0 ] || fail "'p' did not freeze the picture ($frozen pixels moved)"
+
+# Ticking "AABBs" in the panel draws the bounding boxes.
+e2e_click $AABBS_CHECKBOX
+e2e_wait_frames 5
+aabbs=$(e2e_shot aabbs)
+boxes=$(e2e_count_colour "$aabbs" "$VIEW_REGION" "rgb(230,77,230)" 10)
+[ "$boxes" -gt 100 ] || fail "ticking AABBs drew no boxes ($boxes pixels)"
+e2e_click $AABBS_CHECKBOX
+e2e_key p
+
+# A left drag carries a body: grab the ball at (-10, y) and hold it up high.
+e2e_select_from_here()
+{
+    # Restart the program on the wanted scene.
+    e2e_stop
+    e2e_start
+    e2e_select "$1"
+}
+e2e_select_from_here "Pyramid"
+e2e_wait_frames 30
+before=$(e2e_shot drag_before)
+read -r gx gy <<<"$(world_to_window 3.6875 24.5)"   # the top box of the pyramid
+read -r tx ty <<<"$(world_to_window -14 38)"
+target_region="40x40+$((tx - 20))+$((ty - 20))"
+xdotool mousemove --window "$WIN" "$gx" "$gy"
+sleep 0.05
+xdotool mousedown 1
+for i in $(seq 1 10); do
+    xdotool mousemove --window "$WIN" $((gx + (tx - gx) * i / 10)) $((gy + (ty - gy) * i / 10))
+    sleep 0.05
+done
+e2e_wait_frames 60
+held=$(e2e_shot drag_held)
+xdotool mouseup 1
+moved=$(e2e_diff "$before" "$held" "$target_region")
+[ "$moved" -gt 30 ] || fail "dragging did not bring the box to the cursor ($moved pixels)"
+
+e2e_stop
