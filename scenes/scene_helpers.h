@@ -3,16 +3,31 @@
 
 #include "shell/test.h"
 
+// Adds a two-sided edge from v1 to v2 (density 0) to body.
+inline b2Fixture* AddEdge(b2Body* body, const b2Vec2& v1, const b2Vec2& v2)
+{
+    b2EdgeShape edge;
+    compat::SetEdge(edge, v1, v2);
+    return body->CreateFixture(&edge, 0.0f);
+}
+
 // A static body at the origin holding the usual floor: an edge from
 // (-40, 0) to (40, 0).
 inline b2Body* CreateStandardFloor(b2World* world)
 {
     b2BodyDef bd;
     b2Body* ground = world->CreateBody(&bd);
-    b2EdgeShape floor;
-    compat::SetEdge(floor, b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
-    ground->CreateFixture(&floor, 0.0f);
+    AddEdge(ground, b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
     return ground;
+}
+
+// A dynamic body with every other body setting at its default, at position.
+inline b2Body* CreateDynamicBody(b2World* world, const b2Vec2& position)
+{
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.position = position;
+    return world->CreateBody(&bd);
 }
 
 // Twenty rows of unit boxes (density 5), 20 boxes in the bottom row and one
@@ -31,10 +46,7 @@ inline int32 BuildBoxPyramid(b2World* world)
     for (int32 i = 0; i < rows; ++i) {
         b2Vec2 y = x;
         for (int32 j = i; j < rows; ++j) {
-            b2BodyDef bd;
-            bd.type = b2_dynamicBody;
-            bd.position = y;
-            b2Body* body = world->CreateBody(&bd);
+            b2Body* body = CreateDynamicBody(world, y);
             body->CreateFixture(&box, 5.0f);
             y += deltaY;
             ++made;

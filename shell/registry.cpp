@@ -2,9 +2,25 @@
 // keep their relative order, so new scenes slot in between existing ones.
 #include "shell/test.h"
 
+#include "scenes/catalogue/varying_restitution.h"
+#include "scenes/catalogue/tumbler.h"
+#include "scenes/catalogue/tiles.h"
+#include "scenes/catalogue/vertical_stack.h"
+#include "scenes/catalogue/sphere_stack.h"
+#include "scenes/catalogue/confined.h"
 #include "scenes/catalogue/pyramid.h"
+#include "scenes/catalogue/varying_friction.h"
+#include "scenes/catalogue/add_pair.h"
 
 TestEntry g_testEntries[] = {
+    {"Varying Restitution", VaryingRestitution::Create},
+    {"Tumbler", Tumbler::Create},
+    {"Tiles", Tiles::Create},
+    {"Vertical Stack", VerticalStack::Create},
+    {"SphereStack", SphereStack::Create},
+    {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
+    {"Varying Friction", VaryingFriction::Create},
+    {"Add Pair Stress Test", AddPair::Create},
     {nullptr, nullptr},
 };
