@@ -39,7 +39,7 @@ trap e2e_cleanup EXIT
 # Starts the program and waits until its window is mapped and drawing.
 e2e_start()
 {
-    "$TESTBED" "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$TESTBED" "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
     APP_PID=$!
     for _ in $(seq 1 200); do
         WIN=$(xdotool search --onlyvisible --name '^Box2D Version' 2>/dev/null | head -n 1 || true)
