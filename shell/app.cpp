@@ -191,6 +191,7 @@ void KeyboardSpecial(int key, int x, int y)
 
     switch (key) {
     case GLUT_KEY_LEFT:
+    case GLUT_KEY_F1:
         settings.viewCenter.x -= 0.5f;
         break;
     case GLUT_KEY_RIGHT:

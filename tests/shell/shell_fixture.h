@@ -1,0 +1,70 @@
+// Puts the shell's globals into their start-up state around each test.
+#pragma once
+
+#include "shell/app.h"
+#include "shell/panel.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A scene that records what the shell hands it.
+class SpyScene : public Test
+{
+public:
+    void Keyboard(unsigned char key) override { keys.push_back(key); }
+    void KeyboardUp(unsigned char key) override { keysUp.push_back(key); }
+    void MouseDown(const b2Vec2& p) override
+    {
+        ++mouseDowns;
+        Test::MouseDown(p);
+    }
+    void MouseUp(const b2Vec2& p) override
+    {
+        ++mouseUps;
+        Test::MouseUp(p);
+    }
+    void Step(Settings* s) override
+    {
+        ++steps;
+        if (moveCamera)
+            s->viewCenter += b2Vec2(1.0f, 0.0f);
+        Test::Step(s);
+    }
+
+    std::string keys, keysUp;
+    int mouseDowns = 0, mouseUps = 0, steps = 0;
+    bool moveCamera = false;
+};
+
+class ShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = Settings();
+        settingsHz = 60.0f;
+        viewZoom = 1.0f;
+        testIndex = 0;
+        rMouseDown = false;
+        StartShell();
+        Resize(640, 480);
+    }
+
+    void TearDown() override
+    {
+        delete test;
+        test = nullptr;
+    }
+
+    // Replaces the running scene with a spy (the shell owns and deletes it).
+    SpyScene* InstallSpy()
+    {
+        delete test;
+        SpyScene* spy = new SpyScene;
+        test = spy;
+        return spy;
+    }
+};

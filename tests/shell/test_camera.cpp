@@ -1,0 +1,181 @@
+#include "tests/shell/shell_fixture.h"
+
+#include <GL/glu.h>
+
+namespace {
+
+// Window pixel (top-left origin) where the current projection puts a world point.
+b2Vec2 WorldToScreen(const b2Vec2& p)
+{
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble x, y, z;
+    gluProject(p.x, p.y, 0.0, model, projection, viewport, &x, &y, &z);
+    return b2Vec2(float(x), float(height - y));
+}
+
+TEST_F(ShellTest, StartsOnTheFirstRowWithTheHomeCamera)
+{
+    EXPECT_GT(testCount, 0);
+    EXPECT_EQ(testIndex, 0);
+    EXPECT_EQ(testSelection, 0);
+    EXPECT_EQ(entry, &g_testEntries[0]);
+    EXPECT_NE(test, nullptr);
+    EXPECT_EQ(settings.viewCenter, b2Vec2(0.0f, 20.0f));
+    EXPECT_EQ(viewZoom, 1.0f);
+    int rows = 0;
+    while (g_testEntries[rows].name != nullptr)
+        ++rows;
+    EXPECT_EQ(testCount, rows);
+    EXPECT_EQ(g_testEntries[rows].factory, nullptr);
+}
+
+TEST_F(ShellTest, ViewportLeavesThePanelOnTheRight)
+{
+    Resize(640, 480);
+    EXPECT_EQ(tx, 0);
+    EXPECT_EQ(ty, 0);
+    EXPECT_EQ(tw, 640 - kPanelWidth);
+    EXPECT_EQ(th, 480);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], tw);
+    EXPECT_EQ(viewport[3], th);
+}
+
+TEST_F(ShellTest, AtZoomOneTheViewIsFiftyUnitsHighAroundTheCentre)
+{
+    b2Vec2 lower, upper;
+    ViewBounds(&lower, &upper);
+    EXPECT_FLOAT_EQ(upper.y - lower.y, 50.0f);
+    EXPECT_FLOAT_EQ(0.5f * (upper.y + lower.y), 20.0f);
+    EXPECT_FLOAT_EQ((upper.x - lower.x) / (upper.y - lower.y), float(tw) / float(th));
+}
+
+TEST_F(ShellTest, ScreenToWorldInvertsTheProjection)
+{
+    struct Case
+    {
+        int w, h;
+        float zoom;
+        b2Vec2 centre;
+    };
+    const Case cases[] = {
+        {640, 480, 1.0f, b2Vec2(0.0f, 20.0f)},
+        {1024, 768, 0.02f, b2Vec2(-3.0f, 7.5f)},
+        {300, 900, 20.0f, b2Vec2(100.0f, -40.0f)},
+        {800, 600, 3.7f, b2Vec2(0.25f, 0.0f)},
+    };
+    const b2Vec2 pixels[] = {b2Vec2(0, 0), b2Vec2(17, 233), b2Vec2(120, 40), b2Vec2(99, 401)};
+    for (const Case& c : cases) {
+        viewZoom = c.zoom;
+        settings.viewCenter = c.centre;
+        Resize(c.w, c.h);
+        for (b2Vec2 pixel : pixels) {
+            b2Vec2 world = ScreenToWorld(int(pixel.x), int(pixel.y));
+            b2Vec2 back = WorldToScreen(world);
+            EXPECT_NEAR(back.x, pixel.x, 0.01f) << c.w << "x" << c.h << " zoom " << c.zoom;
+            EXPECT_NEAR(back.y, pixel.y, 0.01f) << c.w << "x" << c.h << " zoom " << c.zoom;
+        }
+        // The view's centre pixel shows the camera centre.
+        b2Vec2 middle = ScreenToWorld(tw / 2, th / 2);
+        EXPECT_NEAR(middle.x, c.centre.x, 50.0f * c.zoom / th + 1e-4f);
+        EXPECT_NEAR(middle.y, c.centre.y, 50.0f * c.zoom / th + 1e-4f);
+    }
+}
+
+TEST_F(ShellTest, KeyZoomIsClampedButTheWheelIsNot)
+{
+    for (int i = 0; i < 100; ++i)
+        Keyboard('z', 10, 10);
+    EXPECT_FLOAT_EQ(viewZoom, 20.0f);
+    for (int i = 0; i < 200; ++i)
+        Keyboard('x', 10, 10);
+    EXPECT_FLOAT_EQ(viewZoom, 0.02f);
+
+    // The wheel goes past both limits; a key then snaps back at once.
+    for (int i = 0; i < 10; ++i)
+        MouseWheel(0, 1, 10, 10);
+    EXPECT_LT(viewZoom, 0.02f);
+    Keyboard('x', 10, 10);
+    EXPECT_FLOAT_EQ(viewZoom, 0.02f);
+
+    viewZoom = 19.0f;
+    for (int i = 0; i < 3; ++i)
+        MouseWheel(0, -1, 10, 10);
+    EXPECT_GT(viewZoom, 20.0f);
+    Keyboard('z', 10, 10);
+    EXPECT_FLOAT_EQ(viewZoom, 20.0f);
+}
+
+TEST_F(ShellTest, WheelZoomsByTenPercent)
+{
+    MouseWheel(0, 1, 10, 10);
+    EXPECT_FLOAT_EQ(viewZoom, 1.0f / 1.1f);
+    MouseWheel(0, -1, 10, 10);
+    MouseWheel(0, -1, 10, 10);
+    EXPECT_FLOAT_EQ(viewZoom, 1.0f / 1.1f * 1.1f * 1.1f);
+}
+
+TEST_F(ShellTest, SpecialKeysMoveTheCameraAndHomeResetsIt)
+{
+    KeyboardSpecial(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_EQ(settings.viewCenter, b2Vec2(-0.5f, 20.0f));
+    KeyboardSpecial(GLUT_KEY_F1, 0, 0);
+    EXPECT_EQ(settings.viewCenter, b2Vec2(-1.0f, 20.0f));
+    KeyboardSpecial(GLUT_KEY_RIGHT, 0, 0);
+    KeyboardSpecial(GLUT_KEY_UP, 0, 0);
+    KeyboardSpecial(GLUT_KEY_UP, 0, 0);
+    KeyboardSpecial(GLUT_KEY_DOWN, 0, 0);
+    EXPECT_EQ(settings.viewCenter, b2Vec2(-0.5f, 20.5f));
+    KeyboardSpecial(GLUT_KEY_F5, 0, 0);
+    EXPECT_EQ(settings.viewCenter, b2Vec2(-0.5f, 20.5f));
+
+    viewZoom = 3.0f;
+    KeyboardSpecial(GLUT_KEY_HOME, 0, 0);
+    EXPECT_EQ(settings.viewCenter, b2Vec2(0.0f, 20.0f));
+    EXPECT_EQ(viewZoom, 1.0f);
+    // The projection follows at once.
+    b2Vec2 middle = ScreenToWorld(tw / 2, th / 2);
+    EXPECT_NEAR(middle.y, 20.0f, 0.1f);
+}
+
+TEST_F(ShellTest, RightDragKeepsTheGrabbedPointUnderTheCursorAndReachesTheScene)
+{
+    SpyScene* spy = InstallSpy();
+    MouseWithModifiers(GLUT_RIGHT_BUTTON, GLUT_DOWN, 100, 100, 0);
+    b2Vec2 grabbed = ScreenToWorld(100, 100);
+    EXPECT_TRUE(rMouseDown);
+    b2Vec2 heard = ScreenToWorld(160, 130);
+    MouseMotion(160, 130);
+    b2Vec2 underCursor = ScreenToWorld(160, 130);
+    EXPECT_NEAR(underCursor.x, grabbed.x, 1e-4f);
+    EXPECT_NEAR(underCursor.y, grabbed.y, 1e-4f);
+    EXPECT_EQ(spy->m_mouseWorld, heard) << "the scene hears the motion too";
+    MouseWithModifiers(GLUT_RIGHT_BUTTON, GLUT_UP, 160, 130, 0);
+    EXPECT_FALSE(rMouseDown);
+    b2Vec2 centre = settings.viewCenter;
+    MouseMotion(10, 10);
+    EXPECT_EQ(settings.viewCenter, centre);
+}
+
+TEST_F(ShellTest, SceneMovingTheCameraRefreshesTheProjectionInTheSameFrame)
+{
+    SpyScene* spy = InstallSpy();
+    spy->moveCamera = true;
+    SimulationLoop();
+    EXPECT_EQ(settings.viewCenter, b2Vec2(1.0f, 20.0f));
+    b2Vec2 middle = ScreenToWorld(tw / 2, th / 2);
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    // Orthographic: the x translation is -(right + left) / (right - left).
+    b2Vec2 lower, upper;
+    ViewBounds(&lower, &upper);
+    EXPECT_NEAR(projection[12], -(upper.x + lower.x) / (upper.x - lower.x), 1e-5);
+    EXPECT_NEAR(middle.x, 1.0f, 0.1f);
+}
+
+} // namespace
