@@ -1,0 +1,287 @@
+// Registry rows, keys and overlay text of the stacking and material scenes.
+#include "scenes/catalogue/tiles.h"
+#include "scenes/catalogue/tumbler.h"
+#include "tests/catalogue_stacking/scene_cast.h"
+#include "tests/catalogue_stacking/world_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kTitlesInListOrder[] = {
+    "Varying Restitution", "Tumbler", "Tiles", "Vertical Stack", "SphereStack",
+    "Confined", "Pyramid", "Varying Friction", "Add Pair Stress Test",
+};
+
+TEST(StackingRegistry, RowsKeepTheirRelativeOrder)
+{
+    int previous = -1;
+    for (const char* title : kTitlesInListOrder) {
+        int index = FindSceneIndex(title);
+        EXPECT_GT(index, previous) << title;
+        previous = index;
+    }
+}
+
+struct WorldCounts
+{
+    int bodies, fixtures, joints;
+    bool operator==(const WorldCounts& o) const
+    {
+        return bodies == o.bodies && fixtures == o.fixtures && joints == o.joints;
+    }
+};
+
+WorldCounts CountsOf(b2World* world)
+{
+    return {world->GetBodyCount(), CountFixtures(world), world->GetJointCount()};
+}
+
+std::ostream& operator<<(std::ostream& os, const WorldCounts& c)
+{
+    return os << c.bodies << " bodies, " << c.fixtures << " fixtures, " << c.joints << " joints";
+}
+
+struct KeyCase
+{
+    const char* title;
+    unsigned char boundKey; // 0: the scene binds no key
+};
+
+const KeyCase kKeyCases[] = {
+    {"Varying Restitution", 0}, {"Tumbler", 0},  {"Tiles", 0},
+    {"Vertical Stack", ','},    {"SphereStack", 0}, {"Confined", 'c'},
+    {"Pyramid", 0},             {"Varying Friction", 0}, {"Add Pair Stress Test", 0},
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class StackingKeys : public testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(StackingKeys, OnlyTheBoundKeyChangesTheWorld)
+{
+    const KeyCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    WorldCounts before = CountsOf(scene->m_world);
+    for (int key = 1; key < 256; ++key) {
+        if (key == c.boundKey)
+            continue;
+        scene->Keyboard(static_cast<unsigned char>(key));
+        scene->KeyboardUp(static_cast<unsigned char>(key));
+        ASSERT_EQ(CountsOf(scene->m_world), before) << "key " << key;
+    }
+    if (c.boundKey != 0) {
+        scene->Keyboard(c.boundKey);
+        WorldCounts after = CountsOf(scene->m_world);
+        EXPECT_EQ(after.bodies, before.bodies + 1);
+        EXPECT_EQ(after.fixtures, before.fixtures + 1);
+        EXPECT_EQ(after.joints, before.joints);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllNine, StackingKeys, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return TestNameOf(info.param.title); });
+
+struct TextCase
+{
+    const char* title;
+    std::vector<std::string> lines; // scene lines of one running frame
+};
+
+const TextCase kTextCases[] = {
+    {"Varying Restitution", {}},
+    {"Tumbler", {}},
+    {"Vertical Stack", {"Press: (,) to launch a bullet."}},
+    {"SphereStack", {}},
+    {"Confined", {"Press 'c' to create a circle."}},
+    {"Pyramid", {}},
+    {"Varying Friction", {}},
+    {"Add Pair Stress Test", {}},
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class StackingText : public testing::TestWithParam<TextCase>
+{
+};
+
+// Screen lines of a frame after the title, which the frame draws last.
+std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
+{
+    std::vector<std::string> lines = log.ScreenLines();
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty())
+        return lines;
+    EXPECT_EQ(lines.back(), title);
+    lines.pop_back();
+    return lines;
+}
+
+TEST_P(StackingText, RunningFrameDrawsTheSceneLinesFromTheTop)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+    EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        const DrawCall* call = log.FindScreenText(c.lines[i]);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->x, 5);
+        EXPECT_EQ(call->y, 30 + 15 * int(i));
+    }
+    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+}
+
+TEST_P(StackingText, PausedFrameDrawsThePauseLineFirst)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    settings.pause = 1;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+    std::vector<std::string> expected = {"****PAUSED****"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightWithFixedText, StackingText, testing::ValuesIn(kTextCases),
+                         [](const testing::TestParamInfo<TextCase>& info) { return TestNameOf(info.param.title); });
+
+struct TilesLines
+{
+    int height = -1;
+    int minimum = -1;
+    float milliseconds = -1.0f;
+    int fixtures = -1;
+};
+
+// Reads the two Tiles lines, which stand first and last among the scene
+// lines; every other line (pause, statistics) stands between them.
+TilesLines ReadTilesLines(const std::vector<std::string>& lines)
+{
+    TilesLines read;
+    if (lines.size() < 2) {
+        ADD_FAILURE() << "expected two Tiles lines";
+        return read;
+    }
+    EXPECT_EQ(sscanf(lines.front().c_str(), "dynamic tree height = %d, min = %d", &read.height, &read.minimum), 2)
+        << lines.front();
+    char tail = 0;
+    EXPECT_EQ(sscanf(lines.back().c_str(), "create time = %f ms, fixture count = %d%c", &read.milliseconds,
+                     &read.fixtures, &tail),
+              2)
+        << lines.back();
+    return read;
+}
+
+TEST(TilesText, TreeLineAboveTheBaseLinesAndBuildLineBelow)
+{
+    auto scene = BuildScene<Tiles>("Tiles");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    settings.pause = 1;
+    settings.drawStats = 1;
+    int heightBeforeStep = scene->m_world->GetTreeHeight();
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, "Tiles");
+    std::vector<std::string> lines = LinesBelowTitle(log, "Tiles");
+    ASSERT_EQ(lines.size(), 5u) << "tree line, pause, two statistics lines, build line";
+    EXPECT_EQ(lines[1], "****PAUSED****");
+    EXPECT_EQ(lines[2].rfind("bodies/contacts/joints = ", 0), 0u) << lines[2];
+
+    TilesLines read = ReadTilesLines(lines);
+    EXPECT_EQ(read.height, heightBeforeStep) << "the tree line is read before the world steps";
+    EXPECT_EQ(read.minimum, 13);
+    EXPECT_EQ(read.fixtures, 2210);
+    EXPECT_NEAR(read.milliseconds, scene->m_buildMilliseconds, 0.0051f);
+    // %6.2f: at least six characters with two decimals.
+    const std::string prefix = "create time = ";
+    std::string number = lines.back().substr(prefix.size(), lines.back().find(" ms") - prefix.size());
+    EXPECT_GE(number.size(), 6u) << number;
+    EXPECT_EQ(number[number.size() - 3], '.') << number;
+}
+
+TEST(TilesText, CountsStayAfterABombAddsAProxy)
+{
+    auto scene = BuildScene<Tiles>("Tiles");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    scene->LaunchBomb();
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, "Tiles");
+    EXPECT_EQ(scene->m_world->GetProxyCount(), 2211);
+    TilesLines read = ReadTilesLines(LinesBelowTitle(log, "Tiles"));
+    EXPECT_EQ(read.minimum, 13);
+    EXPECT_EQ(read.fixtures, 2210) << "the build count is not recounted";
+}
+
+struct TreeHeightCase
+{
+    int32 leaves;
+    int32 minimum;
+};
+
+void PrintTo(const TreeHeightCase& c, std::ostream* os)
+{
+    *os << c.leaves << " leaves";
+}
+
+class TilesMinimumHeight : public testing::TestWithParam<TreeHeightCase>
+{
+};
+
+TEST_P(TilesMinimumHeight, IsCeilLog2OfTheNodeCount)
+{
+    EXPECT_EQ(Tiles::MinimumTreeHeight(GetParam().leaves), GetParam().minimum);
+}
+
+// 2 n - 1 nodes: 1 -> 1, 2 -> 3, 3 -> 5, 2048 -> 4095, 2049 -> 4097, 2210 -> 4419.
+INSTANTIATE_TEST_SUITE_P(Leaves, TilesMinimumHeight,
+                         testing::Values(TreeHeightCase{0, 0}, TreeHeightCase{1, 0}, TreeHeightCase{2, 2},
+                                         TreeHeightCase{3, 3}, TreeHeightCase{2048, 12},
+                                         TreeHeightCase{2049, 13}, TreeHeightCase{2210, 13}),
+                         [](const testing::TestParamInfo<TreeHeightCase>& info) {
+                             return "Leaves" + std::to_string(info.param.leaves);
+                         });
+
+TEST(TumblerSteps, OneBoxAtTheDrumCentrePerFrameAlsoWhilePaused)
+{
+    auto scene = BuildScene<Tumbler>("Tumbler");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    settings.pause = 1;
+    for (int frame = 1; frame <= 3; ++frame) {
+        RunFrame(scene.get(), settings);
+        EXPECT_EQ(scene->m_droppedCount, frame);
+        EXPECT_EQ(scene->m_world->GetBodyCount(), 3 + frame);
+    }
+    // The newest body is the last dropped box.
+    b2Body* box = scene->m_world->GetBodyList();
+    EXPECT_EQ(box->GetType(), b2_dynamicBody);
+    EXPECT_EQ(box->GetPosition(), b2Vec2(0.0f, 10.0f));
+    ASSERT_NE(box->GetFixtureList(), nullptr);
+    LocalBounds bounds = PolygonBounds(box->GetFixtureList());
+    EXPECT_EQ(bounds.lower, b2Vec2(-0.125f, -0.125f));
+    EXPECT_EQ(bounds.upper, b2Vec2(0.125f, 0.125f));
+    EXPECT_FLOAT_EQ(box->GetFixtureList()->GetDensity(), 1.0f);
+}
+
+} // namespace
