@@ -50,13 +50,19 @@ void Vertices(GLenum mode, const b2Vec2* vertices, int32 count)
     glEnd();
 }
 
+// A translucent fill (half colour, alpha 0.5) under an opaque outline.
+//
+// Blending is switched on for the fill and left on: everything else this
+// renderer draws is opaque (alpha 1), which blending with these factors
+// leaves exactly as it is, and toggling the state around every shape makes
+// a software renderer flush its vertex batch each time (twice the frame cost
+// for a scene of many boxes).
 void FilledWithOutline(const b2Vec2* vertices, int32 count, const b2Color& color)
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.5f * color.r, 0.5f * color.g, 0.5f * color.b, 0.5f);
     Vertices(GL_TRIANGLE_FAN, vertices, count);
-    glDisable(GL_BLEND);
     glColor4f(color.r, color.g, color.b, 1.0f);
     Vertices(GL_LINE_LOOP, vertices, count);
 }

@@ -16,14 +16,51 @@ TEST(DebugDraw, PointSizeGoesBackToOne)
     EXPECT_EQ(size, 1.0f);
 }
 
-TEST(DebugDraw, SolidShapesLeaveBlendingOff)
+// Pixel colour at window pixel (x, y) with the origin at the bottom left.
+b2Color PixelAt(int x, int y)
 {
+    GLfloat rgb[3];
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_FLOAT, rgb);
+    return b2Color(rgb[0], rgb[1], rgb[2]);
+}
+
+void PixelProjection()
+{
+    glViewport(0, 0, 640, 480);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+TEST(DebugDraw, SolidShapesAreHalfColourFillsUnderFullColourOutlines)
+{
+    PixelProjection();
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     DebugDraw draw;
-    b2Vec2 square[4] = {b2Vec2(0, 0), b2Vec2(1, 0), b2Vec2(1, 1), b2Vec2(0, 1)};
-    draw.DrawSolidPolygon(square, 4, b2Color(0.5f, 0.9f, 0.5f));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    draw.DrawSolidCircle(b2Vec2(0, 0), 1.0f, b2Vec2(1, 0), b2Color(0.5f, 0.9f, 0.5f));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    const b2Color colour(0.8f, 0.6f, 1.0f);
+    b2Vec2 square[4] = {b2Vec2(10.5f, 10.5f), b2Vec2(60.5f, 10.5f), b2Vec2(60.5f, 60.5f), b2Vec2(10.5f, 60.5f)};
+    draw.DrawSolidPolygon(square, 4, colour);
+    draw.DrawSolidCircle(b2Vec2(200.5f, 100.5f), 40.0f, b2Vec2(1.0f, 0.0f), colour);
+    // An opaque segment drawn afterwards keeps its own colour.
+    draw.DrawSegment(b2Vec2(300.5f, 10.5f), b2Vec2(300.5f, 60.5f), b2Color(0.1f, 0.9f, 0.3f));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+
+    const float tolerance = 1.0f / 255.0f + 1e-4f;
+    auto expectColour = [&](const b2Color& actual, float r, float g, float b, const char* what) {
+        EXPECT_NEAR(actual.r, r, tolerance) << what;
+        EXPECT_NEAR(actual.g, g, tolerance) << what;
+        EXPECT_NEAR(actual.b, b, tolerance) << what;
+    };
+    // Inside: 0.5 * (0.5 * colour) + 0.5 * background.
+    expectColour(PixelAt(35, 35), 0.25f * 0.8f + 0.1f, 0.25f * 0.6f + 0.2f, 0.25f * 1.0f + 0.3f, "polygon fill");
+    expectColour(PixelAt(200, 80), 0.25f * 0.8f + 0.1f, 0.25f * 0.6f + 0.2f, 0.25f * 1.0f + 0.3f, "circle fill");
+    expectColour(PixelAt(35, 10), 0.8f, 0.6f, 1.0f, "polygon outline");
+    expectColour(PixelAt(220, 100), 0.8f, 0.6f, 1.0f, "circle axis");
+    expectColour(PixelAt(300, 35), 0.1f, 0.9f, 0.3f, "segment");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
