@@ -75,7 +75,7 @@ e2e_select_from_here()
 e2e_select_from_here "Pyramid"
 e2e_wait_frames 30
 before=$(e2e_shot drag_before)
-read -r gx gy <<<"$(world_to_window 3.6875 24.5)"   # the top box of the pyramid
+read -r gx gy <<<"$(world_to_window 3.6875 19.5)"   # the top box of the settled pyramid
 read -r tx ty <<<"$(world_to_window -14 38)"
 target_region="40x40+$((tx - 20))+$((ty - 20))"
 xdotool mousemove --window "$WIN" "$gx" "$gy"
