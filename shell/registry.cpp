@@ -2,6 +2,9 @@
 // keep their relative order, so new scenes slot in between existing ones.
 #include "shell/test.h"
 
+#include "scenes/tutorial/topdown_car.h"
+#include "scenes/tutorial/hovercar_suspension.h"
+#include "scenes/tutorial/sticky_projectiles.h"
 #include "scenes/catalogue/varying_restitution.h"
 #include "scenes/catalogue/tumbler.h"
 #include "scenes/catalogue/tiles.h"
@@ -13,6 +16,9 @@
 #include "scenes/catalogue/add_pair.h"
 
 TestEntry g_testEntries[] = {
+    {"Top-down car", tamrel_TopdownCar::Create},
+    {"Hovercar suspension", tamrel_HovercarSuspension::Create},
+    {"Sticky projectiles", tamrel_StickyProjectiles::Create},
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
     {"Tiles", Tiles::Create},
