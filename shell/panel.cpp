@@ -225,34 +225,35 @@ bool PanelMouse(int button, int state, int x, int y)
     if (b < 0)
         return false;
 
-    if (state == GLUT_DOWN) {
-        ownedButtons[b] = InsidePanel(x);
-        if (ownedButtons[b] && initialised) {
-            SetMousePos(x, y);
-            ImGui::GetIO().MouseDown[b] = true;
+    // The panel hears every press and release, also those over the view,
+    // so that a click elsewhere ends editing in one of its fields; only
+    // presses that start over it are its own.
+    if (initialised) {
+        ImGuiIO& io = ImGui::GetIO();
+        SetMousePos(x, y);
+        if (state == GLUT_DOWN) {
+            io.MouseDown[b] = true;
             pressPending[b] = true;
+        } else if (pressPending[b]) {
+            releaseDeferred[b] = true;
+        } else {
+            io.MouseDown[b] = false;
         }
-        return ownedButtons[b];
     }
 
+    if (state == GLUT_DOWN) {
+        ownedButtons[b] = InsidePanel(x);
+        return ownedButtons[b];
+    }
     bool owned = ownedButtons[b];
     ownedButtons[b] = false;
-    if (owned && initialised) {
-        SetMousePos(x, y);
-        if (pressPending[b])
-            releaseDeferred[b] = true;
-        else
-            ImGui::GetIO().MouseDown[b] = false;
-    }
     return owned;
 }
 
 bool PanelMotion(int x, int y)
 {
-    if (!AnyButtonOwned())
-        return false;
     SetMousePos(x, y);
-    return true;
+    return AnyButtonOwned();
 }
 
 bool PanelWheel(int wheel, int direction, int x, int y)

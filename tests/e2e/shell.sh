@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 # Panel controls (window pixels) in the panel's fixed layout.
 AABBS_CHECKBOX="458 220"
+VEL_ITERS_FIELD="470 46"
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 40))+0+40"   # the view below the text lines
 PANEL_REGION="${PANEL_W}x${WINDOW_H}+${VIEW_W}+0"
 LIST_REGION="190x16+$((VIEW_W + 5))+20"
@@ -62,6 +63,23 @@ aabbs=$(e2e_shot aabbs)
 boxes=$(e2e_count_colour "$aabbs" "$VIEW_REGION" "rgb(230,77,230)" 10)
 [ "$boxes" -gt 100 ] || fail "ticking AABBs drew no boxes ($boxes pixels)"
 e2e_click $AABBS_CHECKBOX
+e2e_key p
+
+# Typing into a panel field does not reach the shell: 'p' typed into
+# "Vel Iters" does not pause; after a click on the view it does again.
+e2e_click $VEL_ITERS_FIELD
+e2e_key p
+typed1=$(e2e_shot typed1)
+e2e_wait_frames 10
+typed2=$(e2e_shot typed2)
+[ "$(e2e_diff "$typed1" "$typed2" "$VIEW_REGION")" -gt 0 ] || fail "'p' typed into a panel field paused the scene"
+e2e_click 220 470
+e2e_key p
+e2e_wait_frames 5
+refrozen1=$(e2e_shot refrozen1)
+e2e_wait_frames 10
+refrozen2=$(e2e_shot refrozen2)
+[ "$(e2e_diff "$refrozen1" "$refrozen2" "$VIEW_REGION")" -eq 0 ] || fail "'p' after leaving the field did not pause"
 e2e_key p
 
 # A left drag carries a body: grab the ball at (-10, y) and hold it up high.

@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include "lsan_suppressions.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -24,6 +26,13 @@ int PinDriver(struct dl_phdr_info* info, size_t, void*)
 }
 
 } // namespace
+
+// Allocations the graphics stack keeps for the life of the process are not
+// the program's leaks (the list is lsan.supp's).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return LSAN_SUPPRESSIONS;
+}
 
 int main(int argc, char** argv)
 {
