@@ -5,6 +5,8 @@
 #include "scenes/tutorial/topdown_car.h"
 #include "scenes/tutorial/hovercar_suspension.h"
 #include "scenes/tutorial/sticky_projectiles.h"
+#include "scenes/tutorial/trajectories.h"
+#include "scenes/tutorial/conveyor_belts.h"
 #include "scenes/catalogue/varying_restitution.h"
 #include "scenes/catalogue/tumbler.h"
 #include "scenes/catalogue/tiles.h"
@@ -19,6 +21,8 @@ TestEntry g_testEntries[] = {
     {"Top-down car", tamrel_TopdownCar::Create},
     {"Hovercar suspension", tamrel_HovercarSuspension::Create},
     {"Sticky projectiles", tamrel_StickyProjectiles::Create},
+    {"Trajectories", tamrel_Trajectories::Create},
+    {"Conveyor belts", tamrel_Conveyors::Create},
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
     {"Tiles", Tiles::Create},
