@@ -845,7 +845,9 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         b2RopeJointDef& d = defs.rope;
         d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
         d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.maxLength = fields.number("maxLength", 0.0f, kLength);
+        // A distance joint free to stretch without limit is stored with
+        // FLT_MAX as its maximum and written as such a rope.
+        d.maxLength = fields.number("maxLength", 0.0f, Range{0.0f, FLT_MAX});
         def = &d;
     } else {
         skipQuietly(object, "\"type\" is not a joint kind of the format");

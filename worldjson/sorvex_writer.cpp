@@ -228,8 +228,13 @@ Json::Value Sorvex::b2j(b2Body* body)
     b2Vec2 center = body->GetLocalCenter();
     if (center.x != 0.0f || center.y != 0.0f)
         vecToJson("massData-center", center, value);
-    if (body->GetInertia() != 0.0f)
-        floatToJson("massData-I", body->GetInertia(), value);
+    // The inertia is written about the body origin. A body that does not
+    // rotate (no inertia about its centre of mass) writes none: m |c|^2
+    // alone would read back as a body with zero central inertia, which Box2D
+    // rejects.
+    float inertia = body->GetInertia();
+    if (inertia != 0.0f && inertia - body->GetMass() * b2Dot(center, center) != 0.0f)
+        floatToJson("massData-I", inertia, value);
 
     // Hidden twins (see physics/two_sided.h) are not part of the document;
     // a twin sits just before its original and carries its ghost flags.

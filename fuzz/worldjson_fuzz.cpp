@@ -1,0 +1,83 @@
+// Fuzz target for the world JSON reader: any text is read as a document; a
+// world that comes out is written in both float forms, read back and
+// stepped. Box2D aborts on bad arguments, so a crash here is a check the
+// reader is missing.
+//
+// Built as a libFuzzer target by fuzz/CMakeLists.txt (clang), and replayed
+// over the seed corpus and the kept crash inputs by the test suite.
+#include "worldjson/sorvex.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Step(b2World* world)
+{
+    for (int i = 0; i < 3; ++i)
+        world->Step(1.0f / 60.0f, 4, 2);
+}
+
+// Problems a written document may legitimately meet when read back: the
+// format stores inertia about the body origin, so a body whose inertia about
+// its centre of mass is a sliver of that can round below the reader's
+// threshold; and a gear joint coupling two joints on the same body B is
+// written with that body as both of its bodies, which Box2D cannot create.
+bool IsFormatLimit(const std::string& problem)
+{
+    return problem.find("rotational inertia") != std::string::npos ||
+           problem.find("\"bodyA\" and \"bodyB\" are the same body") != std::string::npos;
+}
+
+// A document the writer produced must read back whole.
+void CheckReadsBack(const std::string& document, bool numericFloats)
+{
+    Sorvex reader(numericFloats);
+    b2World* world = reader.readFromString(document);
+    bool whole = world != nullptr;
+    for (const std::string& problem : reader.getReadProblems())
+        whole = whole && IsFormatLimit(problem);
+    if (!whole) {
+        fprintf(stderr, "a written document did not read back whole:\n");
+        for (const std::string& problem : reader.getReadProblems())
+            fprintf(stderr, "  %s\n", problem.c_str());
+        abort();
+    }
+    Step(world);
+    delete world;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    Sorvex sorvex(true);
+    b2World* world = sorvex.readFromString(text);
+    if (world == nullptr)
+        return 0;
+
+    Sorvex hex(false);
+    std::string hexDocument = hex.writeToString(world);
+    std::string numericDocument = sorvex.writeToString(world);
+    CheckReadsBack(hexDocument, false);
+    CheckReadsBack(numericDocument, true);
+
+    Step(world);
+    sorvex.writeToString(world);
+    delete world;
+    return 0;
+}
+
+#ifdef WORLDJSON_FUZZER
+// The reader reports every skipped object on standard output; keep the
+// fuzzer's own output readable.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (freopen("/dev/null", "w", stdout) == nullptr)
+        return 0;
+    return 0;
+}
+#endif
