@@ -1,19 +1,14 @@
 #include "compat.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 b2DistanceJointDef b2RopeJointDef::ToDistance() const
 {
-    b2DistanceJointDef def;
-    def.bodyA = bodyA;
-    def.bodyB = bodyB;
-    def.collideConnected = collideConnected;
-    def.userData = userData;
-    def.localAnchorA = localAnchorA;
-    def.localAnchorB = localAnchorB;
+    b2DistanceJointDef def = *this;
     def.length = maxLength;
     def.minLength = 0.0f;
-    def.maxLength = maxLength;
     def.stiffness = 0.0f;
     def.damping = 0.0f;
     return def;
@@ -53,6 +48,51 @@ void LinearSpringToHz(float stiffness, float damping, const b2Body* bodyA, const
     SpringToHz(stiffness, damping, LinearSpringMass(bodyA, bodyB), frequencyHz, dampingRatio);
 }
 
+namespace {
+
+// Rotational inertia about the centre of mass; 0 for bodies that do not turn.
+float CentralInertia(const b2Body* body)
+{
+    if (body->GetType() != b2_dynamicBody || body->IsFixedRotation())
+        return 0.0f;
+    const b2Vec2& c = body->GetLocalCenter();
+    float inertia = body->GetInertia() - body->GetMass() * b2Dot(c, c);
+    return inertia > 0.0f ? inertia : 0.0f;
+}
+
+// The rotational mass a 2.3 weld sprung: 1 / (1/IA + 1/IB) over the bodies
+// that can turn. b2AngularStiffness uses the inertia about each body's
+// origin instead, which is far too stiff for a body whose origin is off its
+// centre of mass.
+float AngularSpringInertia(const b2Body* bodyA, const b2Body* bodyB)
+{
+    float inertiaA = CentralInertia(bodyA);
+    float inertiaB = CentralInertia(bodyB);
+    float inverse = (inertiaA > 0.0f ? 1.0f / inertiaA : 0.0f) + (inertiaB > 0.0f ? 1.0f / inertiaB : 0.0f);
+    return inverse > 0.0f ? 1.0f / inverse : 0.0f;
+}
+
+// Stiffness and damping of a spring of the given frequency on mass m.
+void HzToSpring(float frequencyHz, float dampingRatio, float m, float& stiffness, float& damping)
+{
+    if (frequencyHz <= 0.0f || m <= 0.0f) {
+        stiffness = 0.0f;
+        damping = 0.0f;
+        return;
+    }
+    float omega = 2.0f * b2_pi * frequencyHz;
+    stiffness = m * omega * omega;
+    damping = 2.0f * m * dampingRatio * omega;
+}
+
+// The mouse joint solver moves body B only, so its spring mass is B's.
+float MouseSpringMass(const b2MouseJoint* joint)
+{
+    return const_cast<b2MouseJoint*>(joint)->GetBodyB()->GetMass();
+}
+
+} // namespace
+
 void SetSpring(b2DistanceJointDef& def, float frequencyHz, float dampingRatio)
 {
     if (frequencyHz > 0.0f) {
@@ -69,17 +109,12 @@ void SetSpring(b2DistanceJointDef& def, float frequencyHz, float dampingRatio)
 
 void SetSpring(b2MouseJointDef& def, float frequencyHz, float dampingRatio)
 {
-    b2LinearStiffness(def.stiffness, def.damping, frequencyHz, dampingRatio, def.bodyA, def.bodyB);
+    HzToSpring(frequencyHz, dampingRatio, def.bodyB->GetMass(), def.stiffness, def.damping);
 }
 
 void SetSpring(b2WeldJointDef& def, float frequencyHz, float dampingRatio)
 {
-    if (frequencyHz > 0.0f) {
-        b2AngularStiffness(def.stiffness, def.damping, frequencyHz, dampingRatio, def.bodyA, def.bodyB);
-    } else {
-        def.stiffness = 0.0f;
-        def.damping = 0.0f;
-    }
+    HzToSpring(frequencyHz, dampingRatio, AngularSpringInertia(def.bodyA, def.bodyB), def.stiffness, def.damping);
 }
 
 void SetSpring(b2WheelJointDef& def, float frequencyHz, float dampingRatio)
@@ -93,53 +128,67 @@ void SetSpringFrequency(b2WheelJoint* joint, float frequencyHz, float dampingRat
     b2LinearStiffness(stiffness, damping, frequencyHz, dampingRatio, joint->GetBodyA(), joint->GetBodyB());
     joint->SetStiffness(stiffness);
     joint->SetDamping(damping);
+    // A resting car would otherwise sleep through the change.
+    joint->GetBodyA()->SetAwake(true);
+    joint->GetBodyB()->SetAwake(true);
 }
+
+namespace {
+
+void DistanceSpringToHz(const b2DistanceJoint* joint, float& frequencyHz, float& dampingRatio)
+{
+    b2DistanceJoint* j = const_cast<b2DistanceJoint*>(joint);
+    float stiffness = j->GetMinLength() < j->GetMaxLength() ? j->GetStiffness() : 0.0f;
+    LinearSpringToHz(stiffness, j->GetDamping(), j->GetBodyA(), j->GetBodyB(), frequencyHz, dampingRatio);
+}
+
+void WheelSpringToHz(const b2WheelJoint* joint, float& frequencyHz, float& dampingRatio)
+{
+    b2WheelJoint* j = const_cast<b2WheelJoint*>(joint);
+    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), frequencyHz, dampingRatio);
+}
+
+} // namespace
 
 float GetFrequency(const b2DistanceJoint* joint)
 {
     float hz, zeta;
-    b2DistanceJoint* j = const_cast<b2DistanceJoint*>(joint);
-    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), hz, zeta);
+    DistanceSpringToHz(joint, hz, zeta);
     return hz;
 }
 
 float GetDampingRatio(const b2DistanceJoint* joint)
 {
     float hz, zeta;
-    b2DistanceJoint* j = const_cast<b2DistanceJoint*>(joint);
-    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), hz, zeta);
+    DistanceSpringToHz(joint, hz, zeta);
     return zeta;
 }
 
 float GetFrequency(const b2MouseJoint* joint)
 {
     float hz, zeta;
-    b2MouseJoint* j = const_cast<b2MouseJoint*>(joint);
-    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), hz, zeta);
+    SpringToHz(joint->GetStiffness(), joint->GetDamping(), MouseSpringMass(joint), hz, zeta);
     return hz;
 }
 
 float GetDampingRatio(const b2MouseJoint* joint)
 {
     float hz, zeta;
-    b2MouseJoint* j = const_cast<b2MouseJoint*>(joint);
-    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), hz, zeta);
+    SpringToHz(joint->GetStiffness(), joint->GetDamping(), MouseSpringMass(joint), hz, zeta);
     return zeta;
 }
 
 float GetSpringFrequencyHz(const b2WheelJoint* joint)
 {
     float hz, zeta;
-    b2WheelJoint* j = const_cast<b2WheelJoint*>(joint);
-    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), hz, zeta);
+    WheelSpringToHz(joint, hz, zeta);
     return hz;
 }
 
 float GetSpringDampingRatio(const b2WheelJoint* joint)
 {
     float hz, zeta;
-    b2WheelJoint* j = const_cast<b2WheelJoint*>(joint);
-    LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), hz, zeta);
+    WheelSpringToHz(joint, hz, zeta);
     return zeta;
 }
 
@@ -159,7 +208,28 @@ bool IsRope(const b2Joint* joint)
 
 float GetMaxLength(const b2Joint* rope)
 {
+    if (rope->GetType() != e_distanceJoint)
+        return 0.0f;
     return static_cast<const b2DistanceJoint*>(rope)->GetMaxLength();
+}
+
+namespace {
+
+bool CanCouple(const b2Joint* joint)
+{
+    if (!joint)
+        return false;
+    b2JointType type = joint->GetType();
+    if (type != e_revoluteJoint && type != e_prismaticJoint)
+        return false;
+    return const_cast<b2Joint*>(joint)->GetBodyB()->GetType() == b2_dynamicBody;
+}
+
+} // namespace
+
+bool IsValidGear(const b2GearJointDef& def)
+{
+    return def.bodyA && def.bodyB && def.bodyA != def.bodyB && CanCouple(def.joint1) && CanCouple(def.joint2);
 }
 
 b2Vec2 ExtrapolatedPrevVertex(const b2Vec2* vertices, int32 count)
@@ -182,18 +252,22 @@ void CreateChain(b2ChainShape& shape, const b2Vec2* vertices, int32 count,
     shape.CreateChain(vertices, count, prev, next);
 }
 
+namespace {
+
+std::vector<b2Vec2> Reversed(const b2Vec2* vertices, int32 count)
+{
+    return std::vector<b2Vec2>(std::reverse_iterator<const b2Vec2*>(vertices + count),
+                               std::reverse_iterator<const b2Vec2*>(vertices));
+}
+
+} // namespace
+
 void CreateChainReversed(b2ChainShape& shape, const b2Vec2* vertices, int32 count,
                          const b2Vec2* prevVertex, const b2Vec2* nextVertex)
 {
-    b2Vec2* buffer = static_cast<b2Vec2*>(b2Alloc(int32(count * sizeof(b2Vec2))));
-    for (int32 i = 0; i < count; ++i)
-        buffer[i] = vertices[count - 1 - i];
     // Walking backwards, the old "next" ghost comes first.
-    b2Vec2 prev = nextVertex ? *nextVertex : ExtrapolatedPrevVertex(buffer, count);
-    b2Vec2 next = prevVertex ? *prevVertex : ExtrapolatedNextVertex(buffer, count);
-    shape.Clear();
-    shape.CreateChain(buffer, count, prev, next);
-    b2Free(buffer);
+    std::vector<b2Vec2> reversed = Reversed(vertices, count);
+    CreateChain(shape, reversed.data(), count, nextVertex, prevVertex);
 }
 
 void CreateLoop(b2ChainShape& shape, const b2Vec2* vertices, int32 count)
@@ -204,12 +278,57 @@ void CreateLoop(b2ChainShape& shape, const b2Vec2* vertices, int32 count)
 
 void CreateLoopReversed(b2ChainShape& shape, const b2Vec2* vertices, int32 count)
 {
-    b2Vec2* buffer = static_cast<b2Vec2*>(b2Alloc(int32(count * sizeof(b2Vec2))));
+    std::vector<b2Vec2> reversed = Reversed(vertices, count);
+    CreateLoop(shape, reversed.data(), count);
+}
+
+bool IsCounterClockwise(const b2Vec2* vertices, int32 count)
+{
+    float twiceArea = 0.0f;
     for (int32 i = 0; i < count; ++i)
-        buffer[i] = vertices[count - 1 - i];
-    shape.Clear();
-    shape.CreateLoop(buffer, count);
-    b2Free(buffer);
+        twiceArea += b2Cross(vertices[i] - vertices[0], vertices[(i + 1) % count] - vertices[0]);
+    return twiceArea > 0.0f;
+}
+
+void CreateLoopSolidInside(b2ChainShape& shape, const b2Vec2* vertices, int32 count)
+{
+    if (IsCounterClockwise(vertices, count))
+        CreateLoopReversed(shape, vertices, count);
+    else
+        CreateLoop(shape, vertices, count);
+}
+
+void CreateLoopSolidOutside(b2ChainShape& shape, const b2Vec2* vertices, int32 count)
+{
+    if (IsCounterClockwise(vertices, count))
+        CreateLoop(shape, vertices, count);
+    else
+        CreateLoopReversed(shape, vertices, count);
+}
+
+void SetGhostedEdge(b2EdgeShape& edge, const b2Vec2* vertex0, const b2Vec2& v1, const b2Vec2& v2,
+                    const b2Vec2* vertex3)
+{
+    b2Vec2 ghost0 = vertex0 ? *vertex0 : v1 + (v1 - v2);
+    b2Vec2 ghost3 = vertex3 ? *vertex3 : v2 + (v2 - v1);
+    edge.SetOneSided(ghost0, v1, v2, ghost3);
+}
+
+void SetGhostedEdgeReversed(b2EdgeShape& edge, const b2Vec2* vertex0, const b2Vec2& v1, const b2Vec2& v2,
+                            const b2Vec2* vertex3)
+{
+    SetGhostedEdge(edge, vertex3, v2, v1, vertex0);
+}
+
+bool RayCast(const b2World* world, b2RayCastCallback* callback, const b2Vec2& point1, const b2Vec2& point2)
+{
+    // The same test as the assertion in the library's tree ray cast, so that
+    // NaN and lengths that underflow are refused as well.
+    b2Vec2 r = point2 - point1;
+    if (!(r.LengthSquared() > 0.0f))
+        return false;
+    world->RayCast(callback, point1, point2);
+    return true;
 }
 
 namespace {
@@ -311,6 +430,78 @@ bool IsValidChain(const b2Vec2* vertices, int32 count, bool loop)
     if (loop && b2DistanceSquared(vertices[count - 1], vertices[0]) <= minDistance * minDistance)
         return false;
     return true;
+}
+
+namespace {
+
+// The central inertia must keep a few significant digits of the inertia
+// about the origin it is computed from, or rounding decides its sign.
+bool InertiaSurvivesShift(float inertiaAboutOrigin, float centralInertia)
+{
+    return centralInertia > 4.0f * FLT_EPSILON * inertiaAboutOrigin;
+}
+
+// b2PolygonShape::ComputeMass asserts a positive area, computed this way.
+bool PolygonHasArea(const b2PolygonShape& polygon)
+{
+    if (polygon.m_count < 3 || polygon.m_count > b2_maxPolygonVertices)
+        return false;
+    const b2Vec2& s = polygon.m_vertices[0];
+    float area = 0.0f;
+    for (int32 i = 0; i < polygon.m_count; ++i) {
+        b2Vec2 e1 = polygon.m_vertices[i] - s;
+        b2Vec2 e2 = (i + 1 < polygon.m_count ? polygon.m_vertices[i + 1] : polygon.m_vertices[0]) - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area > kSafety * b2_epsilon;
+}
+
+} // namespace
+
+bool CanCreateFixture(const b2Body* body, const b2FixtureDef& def)
+{
+    // CreateFixture recomputes the mass only for a dense fixture on a dynamic body.
+    if (body->GetType() != b2_dynamicBody || !(def.density > 0.0f))
+        return true;
+    if (def.shape->GetType() == b2Shape::e_polygon && !PolygonHasArea(*static_cast<const b2PolygonShape*>(def.shape)))
+        return false;
+
+    // Mirror b2Body::ResetMassData over the new fixture (which goes to the
+    // head of the list) and the existing ones.
+    float mass = 0.0f;
+    float inertia = 0.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    auto add = [&](const b2Shape* shape, float density) {
+        if (density == 0.0f)
+            return;
+        b2MassData data;
+        shape->ComputeMass(&data, density);
+        mass += data.mass;
+        center += data.mass * data.center;
+        inertia += data.I;
+    };
+    add(def.shape, def.density);
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        add(f->GetShape(), f->GetDensity());
+
+    if (mass > 0.0f)
+        center *= 1.0f / mass;
+    else
+        mass = 1.0f;
+    if (!(inertia > 0.0f) || body->IsFixedRotation())
+        return true;
+    return InertiaSurvivesShift(inertia, inertia - mass * b2Dot(center, center));
+}
+
+bool IsValidMassData(const b2Body* body, const b2MassData& data)
+{
+    if (!std::isfinite(data.mass) || !IsFinite(data.center) || !std::isfinite(data.I))
+        return false;
+    // Mirror b2Body::SetMassData, which ignores static and kinematic bodies.
+    if (body->GetType() != b2_dynamicBody || !(data.I > 0.0f) || body->IsFixedRotation())
+        return true;
+    float mass = data.mass > 0.0f ? data.mass : 1.0f;
+    return InertiaSurvivesShift(data.I, data.I - mass * b2Dot(data.center, data.center));
 }
 
 } // namespace compat
