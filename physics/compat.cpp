@@ -192,6 +192,54 @@ float GetSpringDampingRatio(const b2WheelJoint* joint)
     return zeta;
 }
 
+namespace {
+
+// The mass (or, for welds, rotational inertia) a joint's spring is tuned
+// with, exactly as SetSpring chooses it; 0 for joints without a spring.
+float SpringMass(const b2Joint* joint)
+{
+    b2Joint* j = const_cast<b2Joint*>(joint);
+    switch (joint->GetType()) {
+    case e_distanceJoint:
+    case e_wheelJoint: return LinearSpringMass(j->GetBodyA(), j->GetBodyB());
+    case e_mouseJoint: return MouseSpringMass(static_cast<const b2MouseJoint*>(joint));
+    case e_weldJoint: return AngularSpringInertia(j->GetBodyA(), j->GetBodyB());
+    default: return 0.0f;
+    }
+}
+
+} // namespace
+
+void GetSpring(const b2Joint* joint, float& frequencyHz, float& dampingRatio)
+{
+    float stiffness = 0.0f, damping = 0.0f;
+    switch (joint->GetType()) {
+    case e_distanceJoint: DistanceSpringToHz(static_cast<const b2DistanceJoint*>(joint), frequencyHz, dampingRatio); return;
+    case e_wheelJoint: WheelSpringToHz(static_cast<const b2WheelJoint*>(joint), frequencyHz, dampingRatio); return;
+    case e_mouseJoint:
+        stiffness = static_cast<const b2MouseJoint*>(joint)->GetStiffness();
+        damping = static_cast<const b2MouseJoint*>(joint)->GetDamping();
+        break;
+    case e_weldJoint:
+        stiffness = static_cast<const b2WeldJoint*>(joint)->GetStiffness();
+        damping = static_cast<const b2WeldJoint*>(joint)->GetDamping();
+        break;
+    default: break;
+    }
+    SpringToHz(stiffness, damping, SpringMass(joint), frequencyHz, dampingRatio);
+}
+
+void SpringStiffness(const b2Joint* joint, float frequencyHz, float dampingRatio, float& stiffness, float& damping)
+{
+    if (joint->GetType() == e_distanceJoint || joint->GetType() == e_wheelJoint) {
+        b2Joint* j = const_cast<b2Joint*>(joint);
+        // Exactly b2LinearStiffness, which SetSpring uses for these two.
+        b2LinearStiffness(stiffness, damping, frequencyHz, dampingRatio, j->GetBodyA(), j->GetBodyB());
+        return;
+    }
+    HzToSpring(frequencyHz, dampingRatio, SpringMass(joint), stiffness, damping);
+}
+
 b2Joint* CreateRopeJoint(b2World* world, const b2RopeJointDef& def)
 {
     b2DistanceJointDef distance = def.ToDistance();

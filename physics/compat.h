@@ -105,6 +105,15 @@ float GetDampingRatio(const b2MouseJoint* joint);
 float GetSpringFrequencyHz(const b2WheelJoint* joint);
 float GetSpringDampingRatio(const b2WheelJoint* joint);
 
+// The same for any joint: distance, mouse, weld and wheel joints read their
+// spring as above; every other joint reads 0 and 0.
+void GetSpring(const b2Joint* joint, float& frequencyHz, float& dampingRatio);
+// The stiffness and damping SetSpring gives a joint of this kind between
+// these bodies for the given frequency and damping ratio (0 and 0 for
+// joints without a spring). Lets a caller check that a remembered frequency
+// still describes a joint's spring.
+void SpringStiffness(const b2Joint* joint, float frequencyHz, float dampingRatio, float& stiffness, float& damping);
+
 // ---- rope joints -----------------------------------------------------------
 b2Joint* CreateRopeJoint(b2World* world, const b2RopeJointDef& def);
 // True for a distance joint that behaves as a rope: no spring, and a minimum

@@ -267,3 +267,103 @@ TEST(WheelSpring, ChangingTheFrequencyAtRunTimeTakesEffectAndZeroIsFree)
     Step(*world, 1.0f);
     EXPECT_LT(spring->GetJointTranslation(), -4.0f) << "without a spring the wheel falls freely along the axis";
 }
+
+// ---- the same conversions for any joint ----------------------------------------
+
+enum class SprungJoint { Distance, Mouse, Weld, Wheel };
+
+struct GenericSpringCase {
+    const char* name;
+    SprungJoint kind;
+};
+
+class GenericSpring : public ::testing::TestWithParam<GenericSpringCase> {};
+
+TEST_P(GenericSpring, ReadsBackAndReproducesWhatSetSpringGave)
+{
+    // Two dynamic bodies of unequal mass, body B's fixture off its origin, so
+    // that every kind's own mass rule matters.
+    auto world = MakeWorld();
+    b2Body* a = DynamicBall(*world, b2Vec2(0.0f, 0.0f), 0.3f, 1.0f);
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_dynamicBody;
+    bodyDef.position.Set(2.0f, 0.0f);
+    b2Body* b = world->CreateBody(&bodyDef);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.25f, b2Vec2(1.0f, 0.5f), 0.0f);
+    b->CreateFixture(&box, 3.0f);
+    const float hz = 3.0f, zeta = 0.4f;
+
+    b2Joint* joint = nullptr;
+    float stiffness = 0.0f, damping = 0.0f;
+    switch (GetParam().kind) {
+    case SprungJoint::Distance: {
+        b2DistanceJointDef def;
+        def.Initialize(a, b, a->GetPosition(), b->GetWorldCenter());
+        compat::SetSpring(def, hz, zeta);
+        joint = world->CreateJoint(&def);
+        stiffness = def.stiffness, damping = def.damping;
+        break;
+    }
+    case SprungJoint::Mouse: {
+        b2MouseJointDef def;
+        def.bodyA = a;
+        def.bodyB = b;
+        def.target = b->GetWorldCenter();
+        compat::SetSpring(def, hz, zeta);
+        joint = world->CreateJoint(&def);
+        stiffness = def.stiffness, damping = def.damping;
+        break;
+    }
+    case SprungJoint::Weld: {
+        b2WeldJointDef def;
+        def.Initialize(a, b, b->GetWorldCenter());
+        compat::SetSpring(def, hz, zeta);
+        joint = world->CreateJoint(&def);
+        stiffness = def.stiffness, damping = def.damping;
+        break;
+    }
+    case SprungJoint::Wheel: {
+        b2WheelJointDef def;
+        def.Initialize(a, b, b->GetWorldCenter(), b2Vec2(0.0f, 1.0f));
+        compat::SetSpring(def, hz, zeta);
+        joint = world->CreateJoint(&def);
+        stiffness = def.stiffness, damping = def.damping;
+        break;
+    }
+    }
+    ASSERT_GT(stiffness, 0.0f);
+
+    float readHz = 0.0f, readZeta = 0.0f;
+    compat::GetSpring(joint, readHz, readZeta);
+    EXPECT_NEAR(readHz, hz, 1e-4f);
+    EXPECT_NEAR(readZeta, zeta, 1e-4f);
+    float k = 0.0f, d = 0.0f;
+    compat::SpringStiffness(joint, hz, zeta, k, d);
+    EXPECT_EQ(k, stiffness);
+    EXPECT_EQ(d, damping);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GenericSpring,
+                         ::testing::Values(GenericSpringCase{"Distance", SprungJoint::Distance},
+                                           GenericSpringCase{"Mouse", SprungJoint::Mouse},
+                                           GenericSpringCase{"Weld", SprungJoint::Weld},
+                                           GenericSpringCase{"Wheel", SprungJoint::Wheel}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GenericSpring, JointsWithoutASpringReadZero)
+{
+    auto world = MakeWorld();
+    b2Body* box = DynamicBox(*world, b2Vec2(0.0f, 2.0f));
+    b2RevoluteJointDef hinge;
+    hinge.Initialize(StaticBody(*world), box, b2Vec2(0.0f, 2.0f));
+    b2Joint* joint = world->CreateJoint(&hinge);
+
+    float hz = -1.0f, zeta = -1.0f, k = -1.0f, d = -1.0f;
+    compat::GetSpring(joint, hz, zeta);
+    compat::SpringStiffness(joint, 3.0f, 0.4f, k, d);
+    EXPECT_EQ(hz, 0.0f);
+    EXPECT_EQ(zeta, 0.0f);
+    EXPECT_EQ(k, 0.0f);
+    EXPECT_EQ(d, 0.0f);
+}
