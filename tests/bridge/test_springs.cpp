@@ -159,8 +159,9 @@ TEST(MouseSpring, FiveHertzPullsTheBodyToTheTargetAndHoldsItThere)
         world->Step(kTimeStep, 8, 3);
         farthestPast = std::max(farthestPast, box->GetPosition().x - target.x);
     }
-    EXPECT_LT(earlyGap, 0.6f * std::sqrt(5.0f)) << "under 0.1 s it has covered almost half the way";
+    EXPECT_LT(earlyGap, 0.5f) << "within 0.1 s it has covered most of the 2.24 m";
     EXPECT_LT(farthestPast, 0.1f) << "a damping ratio of 0.7 barely overshoots";
+    // It hangs below the target by g / (2 pi 5)^2 = 0.01.
     EXPECT_LT((box->GetPosition() - target).Length(), 0.02f) << "after 1 s it sits on the target";
     EXPECT_NEAR(compat::GetFrequency(mouse), 5.0f, 1e-4f);
     EXPECT_NEAR(compat::GetDampingRatio(mouse), 0.7f, 1e-4f);
