@@ -482,8 +482,9 @@ bool IsValidChain(const b2Vec2* vertices, int32 count, bool loop)
 
 namespace {
 
-// The central inertia must keep a few significant digits of the inertia
-// about the origin it is computed from, or rounding decides its sign.
+// The central inertia is the inertia about the origin minus a shift of
+// almost the same size; unless it stands clear of the rounding noise of
+// that subtraction, rounding decides its sign.
 bool InertiaSurvivesShift(float inertiaAboutOrigin, float centralInertia)
 {
     return centralInertia > 4.0f * FLT_EPSILON * inertiaAboutOrigin;
