@@ -49,6 +49,8 @@ std::string Quote(const char* begin, const char* end)
 
 std::string FormatNumber(double value)
 {
+    if (std::isnan(value))
+        return "nan";
     char text[32];
     snprintf(text, sizeof text, "%g", value);
     return text;

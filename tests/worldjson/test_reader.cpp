@@ -1,0 +1,309 @@
+// Reading: defaults, notes, build order, lookups by name, parse failures.
+#include "tests/worldjson/sample_worlds.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using WorldPtr = std::unique_ptr<b2World>;
+
+TEST(WorldJsonReader, EmptyRootGivesABareWorldAndTheAutoClearNote)
+{
+    ReadResult read = ReadCapturing("{}");
+    WorldPtr world(read.world);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(read.output, "Note: world is not set to auto clear forces.\n"
+                           "Recreated behaviour may differ from original.\n");
+    EXPECT_EQ(world->GetGravity(), b2Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(world->GetAllowSleeping());
+    EXPECT_FALSE(world->GetAutoClearForces());
+    EXPECT_FALSE(world->GetWarmStarting());
+    EXPECT_FALSE(world->GetContinuousPhysics());
+    EXPECT_FALSE(world->GetSubStepping());
+    EXPECT_EQ(world->GetBodyCount(), 0);
+    EXPECT_EQ(world->GetJointCount(), 0);
+    EXPECT_TRUE(read.problems.empty());
+}
+
+struct NotesCase
+{
+    const char* document;
+    const char* output;
+};
+
+TEST(WorldJsonReader, FlagNotesInOrderWithOneClosingLine)
+{
+    const NotesCase cases[] = {
+        {"{\"autoClearForces\": true, \"warmStarting\": true, \"continuousPhysics\": true}",
+         "Note: world is set to use warm starting.\n"
+         "Note: world is set to use continuous physics.\n"
+         "Recreated behaviour may differ from original.\n"},
+        {"{\"autoClearForces\": true}", ""},
+        {"{\"autoClearForces\": true, \"subStepping\": true}",
+         "Note: world is set to use sub stepping.\nRecreated behaviour may differ from original.\n"},
+        {"{\"warmStarting\": true, \"continuousPhysics\": true, \"subStepping\": true}",
+         "Note: world is not set to auto clear forces.\n"
+         "Note: world is set to use warm starting.\n"
+         "Note: world is set to use continuous physics.\n"
+         "Note: world is set to use sub stepping.\n"
+         "Recreated behaviour may differ from original.\n"},
+    };
+    for (const NotesCase& c : cases) {
+        ReadResult read = ReadCapturing(c.document);
+        WorldPtr world(read.world);
+        ASSERT_TRUE(world) << c.document;
+        EXPECT_EQ(read.output, c.output) << c.document;
+    }
+}
+
+TEST(WorldJsonReader, BodyWithOnlyItsTypeIsAnAsleepUnitMassAtTheOrigin)
+{
+    ReadResult read = ReadCapturing("{\"autoClearForces\": true, \"body\": [{\"type\": 2}]}");
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.bodies.size(), 1u);
+    b2Body* body = read.bodies[0];
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_EQ(body->GetPosition(), b2Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(body->IsAwake());
+    EXPECT_EQ(body->GetMass(), 1.0f);
+    EXPECT_TRUE(body->IsSleepingAllowed());
+    EXPECT_TRUE(compat::IsActive(body));
+    EXPECT_EQ(body->GetGravityScale(), 1.0f);
+    EXPECT_EQ(read.output, "");
+}
+
+TEST(WorldJsonReader, FixtureDefaultsAreZeroFrictionAndTheDefaultFilter)
+{
+    ReadResult read = ReadCapturing("{\"body\": [{\"type\": 2, \"fixture\": [{\"circle\": {\"radius\": 0.5}}]}]}");
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.bodies.size(), 1u);
+    std::vector<b2Fixture*> fixtures = Fixtures(read.bodies[0]);
+    ASSERT_EQ(fixtures.size(), 1u);
+    b2Fixture* fixture = fixtures[0];
+    EXPECT_EQ(fixture->GetFriction(), 0.0f);
+    EXPECT_EQ(fixture->GetRestitution(), 0.0f);
+    EXPECT_EQ(fixture->GetDensity(), 0.0f);
+    EXPECT_FALSE(fixture->IsSensor());
+    EXPECT_EQ(fixture->GetFilterData().categoryBits, 1);
+    EXPECT_EQ(fixture->GetFilterData().maskBits, 0xFFFF);
+    EXPECT_EQ(fixture->GetFilterData().groupIndex, 0);
+    const b2CircleShape* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
+    EXPECT_EQ(circle->m_radius, 0.5f);
+    EXPECT_EQ(circle->m_p, b2Vec2(0.0f, 0.0f));
+}
+
+TEST(WorldJsonReader, DecodersTable)
+{
+    Json::Value value = ParseJson(R"({
+        "int": 3, "real": 0.25, "hex": "3F000000", "lower": "3f000000", "short": "3F00000",
+        "bad": "3F00000G", "bool": true, "null": null, "array": [1],
+        "zero": 0, "vec": {"x": "C0000000", "y": 1}, "list": {"x": [0, "3F800000"], "y": [2.5, 0]}})");
+    struct { const char* key; float expected; } floats[] = {
+        {"int", 3.0f}, {"real", 0.25f}, {"hex", 0.5f}, {"lower", 0.5f}, {"bool", 1.0f},
+        {"null", 7.0f}, {"missing", 7.0f}, {"array", 7.0f}, {"short", 7.0f}, {"bad", 7.0f},
+    };
+    for (const auto& c : floats)
+        EXPECT_EQ(Sorvex::jsonToFloat(c.key, value, 7.0f), c.expected) << c.key;
+    EXPECT_EQ(Sorvex::jsonToVec("zero", value, -1, b2Vec2(5.0f, 5.0f)), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(Sorvex::jsonToVec("missing", value, -1, b2Vec2(5.0f, 5.0f)), b2Vec2(5.0f, 5.0f));
+    EXPECT_EQ(Sorvex::jsonToVec("vec", value, -1, b2Vec2(5.0f, 5.0f)), b2Vec2(-2.0f, 1.0f));
+    EXPECT_EQ(Sorvex::jsonToVec("list", value, 0, b2Vec2(5.0f, 5.0f)), b2Vec2(0.0f, 2.5f));
+    EXPECT_EQ(Sorvex::jsonToVec("list", value, 1, b2Vec2(5.0f, 5.0f)), b2Vec2(1.0f, 0.0f));
+    EXPECT_EQ(Sorvex::jsonToVec("list", value, 2, b2Vec2(5.0f, 5.0f)), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(Sorvex::hexToFloat("C1200000"), -10.0f);
+    EXPECT_EQ(Bits(Sorvex::hexToFloat("7FC00001")), 0x7FC00001u);
+    EXPECT_EQ(Sorvex::hexToFloat(""), 0.0f);
+}
+
+TEST(WorldJsonReader, PrismaticAxisFromTheOlderKey)
+{
+    const char* document = R"({"body": [{"type": 0}, {"type": 2, "fixture": [{"density": 1,
+        "circle": {"radius": 0.5}}]}], "joint": [
+        {"type": "prismatic", "bodyA": 0, "bodyB": 1, "localAxis1": {"x": 0, "y": 1}},
+        {"type": "prismatic", "bodyA": 0, "bodyB": 1, "localAxisA": {"x": 1, "y": 0}, "localAxis1": {"x": 0, "y": 1}}]})";
+    ReadResult read = ReadCapturing(document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.joints.size(), 2u);
+    EXPECT_EQ(static_cast<b2PrismaticJoint*>(read.joints[0])->GetLocalAxisA(), b2Vec2(0.0f, 1.0f));
+    EXPECT_EQ(static_cast<b2PrismaticJoint*>(read.joints[1])->GetLocalAxisA(), b2Vec2(1.0f, 0.0f));
+}
+
+TEST(WorldJsonReader, JointsWithBodyIndicesOutsideTheBodiesReadAreSkippedInPlace)
+{
+    const char* document = R"({"body": [{"type": 0}, {"type": 2}], "joint": [
+        {"type": "weld", "bodyA": -1, "bodyB": 1},
+        {"type": "weld", "bodyA": 0, "bodyB": 2},
+        {"type": "motor", "bodyA": 0, "bodyB": 1},
+        {"type": "weld", "bodyA": 0, "bodyB": 1}]})";
+    ReadResult read = ReadCapturing(document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.joints.size(), 4u);
+    EXPECT_EQ(read.joints[0], nullptr);
+    EXPECT_EQ(read.joints[1], nullptr);
+    EXPECT_EQ(read.joints[2], nullptr);
+    ASSERT_NE(read.joints[3], nullptr);
+    EXPECT_EQ(read.joints[3]->GetType(), e_weldJoint);
+    EXPECT_EQ(world->GetJointCount(), 1);
+    // Silent in the output, but listed for the caller.
+    EXPECT_EQ(read.output.find("Skipped"), std::string::npos);
+    EXPECT_EQ(read.problems.size(), 3u);
+}
+
+TEST(WorldJsonReader, NullElementStopsItsArray)
+{
+    const char* document = R"({"body": [{"type": 2, "fixture": [{"circle": {"radius": 1}}, null,
+        {"circle": {"radius": 2}}]}, null, {"type": 1}], "joint": [null, {"type": "weld"}]})";
+    ReadResult read = ReadCapturing(document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.bodies.size(), 1u);
+    EXPECT_EQ(Fixtures(read.bodies[0]).size(), 1u);
+    EXPECT_TRUE(read.joints.empty());
+    EXPECT_EQ(world->GetBodyCount(), 1);
+}
+
+TEST(WorldJsonReader, GearJointsAreCreatedAfterTheOthers)
+{
+    const char* document = R"({"body": [{"type": 0},
+        {"type": 2, "fixture": [{"density": 1, "circle": {"radius": 0.5}}]},
+        {"type": 2, "position": {"x": 3, "y": 0}, "fixture": [{"density": 1, "circle": {"radius": 0.5}}]}],
+        "joint": [
+        {"type": "gear", "bodyA": 1, "bodyB": 2, "joint1": 0, "joint2": 1, "ratio": 2.0, "name": "gear"},
+        {"type": "revolute", "bodyA": 0, "bodyB": 1, "name": "first"},
+        {"type": "revolute", "bodyA": 0, "bodyB": 2, "anchorA": {"x": 3, "y": 0}, "name": "second"}]})";
+    Sorvex reader(true);
+    ReadResult read = ReadCapturing(reader, document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.joints.size(), 3u);
+    EXPECT_EQ(read.joints[0], reader.getJointByName("first"));
+    EXPECT_EQ(read.joints[1], reader.getJointByName("second"));
+    ASSERT_EQ(read.joints[2], reader.getJointByName("gear"));
+    b2GearJoint* gear = static_cast<b2GearJoint*>(read.joints[2]);
+    EXPECT_EQ(gear->GetJoint1(), read.joints[0]);
+    EXPECT_EQ(gear->GetJoint2(), read.joints[1]);
+    EXPECT_EQ(gear->GetRatio(), 2.0f);
+}
+
+TEST(WorldJsonReader, WeldReferenceAngleIsZeroAndMouseTargetIsRestored)
+{
+    const char* document = R"({"body": [{"type": 0},
+        {"type": 2, "position": {"x": 1, "y": 2}, "fixture": [{"density": 1, "circle": {"radius": 0.5}}]},
+        {"type": 2, "fixture": [{"density": 1, "circle": {"radius": 0.5}}]}],
+        "joint": [
+        {"type": "weld", "bodyA": 1, "bodyB": 2, "refAngle": 0.5},
+        {"type": "mouse", "bodyA": 0, "bodyB": 1, "anchorB": {"x": 1.5, "y": 2}, "target": {"x": 4, "y": 5},
+         "maxForce": 100, "frequency": 5, "dampingRatio": 0.7}]})";
+    ReadResult read = ReadCapturing(document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.joints.size(), 2u);
+    EXPECT_EQ(static_cast<b2WeldJoint*>(read.joints[0])->GetReferenceAngle(), 0.0f);
+    b2MouseJoint* mouse = static_cast<b2MouseJoint*>(read.joints[1]);
+    EXPECT_EQ(mouse->GetTarget(), b2Vec2(4.0f, 5.0f));
+    EXPECT_EQ(mouse->GetAnchorB(), b2Vec2(1.5f, 2.0f));
+    EXPECT_EQ(mouse->GetMaxForce(), 100.0f);
+    float hz = 0.0f, zeta = 0.0f;
+    compat::LinearSpringToHz(mouse->GetStiffness(), mouse->GetDamping(), mouse->GetBodyA(), mouse->GetBodyB(), hz,
+                             zeta);
+    EXPECT_NEAR(hz, 5.0f, 1e-4f);
+    EXPECT_NEAR(zeta, 0.7f, 1e-4f);
+}
+
+TEST(WorldJsonReader, ReadingTwiceGivesTwoWorldsAndOnlyTheLastInTheVectors)
+{
+    const char* document = R"({"body": [{"type": 0, "name": "ground"}, {"type": 2}],
+        "joint": [{"type": "weld", "bodyA": 0, "bodyB": 1}]})";
+    Sorvex reader(true);
+    ReadResult first = ReadCapturing(reader, document);
+    ReadResult second = ReadCapturing(reader, document);
+    WorldPtr a(first.world), b(second.world);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    ASSERT_EQ(second.bodies.size(), 2u);
+    ASSERT_EQ(second.joints.size(), 1u);
+    for (b2Body* body : second.bodies)
+        EXPECT_EQ(body->GetWorld(), b.get());
+    EXPECT_EQ(second.joints[0]->GetBodyA()->GetWorld(), b.get());
+    // Both grounds keep their names; the maps are not emptied by a read.
+    std::vector<b2Body*> grounds;
+    EXPECT_EQ(reader.getBodiesByName("ground", grounds), 2);
+    a->Step(1.0f / 60.0f, 8, 3);
+    EXPECT_EQ(b->GetBodyList()->GetNext()->GetPosition(), b2Vec2(0.0f, 0.0f));
+}
+
+TEST(WorldJsonReader, LookupsByName)
+{
+    const char* document = R"({"body": [
+        {"type": 2, "name": "wheel", "fixture": [{"name": "rim", "circle": {"radius": 1}}]},
+        {"type": 2, "name": "wheel"}, {"type": 2, "name": "Wheel"}, {"type": 2, "name": "wheel"},
+        {"type": 2, "name": ""}],
+        "joint": [{"type": "weld", "bodyA": 0, "bodyB": 1, "name": "hinge"}]})";
+    Sorvex reader(true);
+    ReadResult read = ReadCapturing(reader, document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.bodies.size(), 5u);
+
+    b2Body* placeholder[2] = {read.bodies[4], read.bodies[4]};
+    std::vector<b2Body*> found(placeholder, placeholder + 2);
+    EXPECT_EQ(reader.getBodiesByName("wheel", found), 5);
+    EXPECT_EQ(std::count(found.begin(), found.end(), read.bodies[0]), 1);
+    EXPECT_EQ(std::count(found.begin(), found.end(), read.bodies[3]), 1);
+    b2Body* first = reader.getBodyByName("wheel");
+    EXPECT_TRUE(first == read.bodies[0] || first == read.bodies[1] || first == read.bodies[3]);
+    EXPECT_EQ(first, *std::min_element(found.begin() + 2, found.end()));
+    EXPECT_EQ(reader.getBodyByName("Wheel"), read.bodies[2]);
+    EXPECT_EQ(reader.getBodyByName("WHEEL"), nullptr);
+    EXPECT_EQ(reader.getBodyByName("whee"), nullptr);
+    EXPECT_EQ(reader.getBodyByName(""), nullptr) << "an empty name is no name";
+    EXPECT_EQ(reader.getBodyName(read.bodies[2]), "Wheel");
+
+    EXPECT_EQ(reader.getFixtureByName("rim"), Fixtures(read.bodies[0])[0]);
+    std::vector<b2Fixture*> fixtures;
+    EXPECT_EQ(reader.getFixturesByName("rim", fixtures), 1);
+    EXPECT_EQ(reader.getJointByName("hinge"), read.joints[0]);
+    std::vector<b2Joint*> joints;
+    EXPECT_EQ(reader.getJointsByName("none", joints), 0);
+}
+
+TEST(WorldJsonReader, ParseFailuresAreReportedAndGiveNoWorld)
+{
+    ReadResult read = ReadCapturing("{\"body\": [");
+    EXPECT_EQ(read.world, nullptr);
+    EXPECT_EQ(read.output.rfind("Failed to parse string\n* Line 1, Column", 0), 0u) << read.output;
+
+    std::string deep(5000, '[');
+    read = ReadCapturing(deep);
+    EXPECT_EQ(read.world, nullptr);
+    EXPECT_EQ(read.output.rfind("Failed to parse string\n", 0), 0u) << read.output;
+}
+
+TEST(WorldJsonReader, FileFailuresAreReported)
+{
+    Sorvex reader(true);
+    b2World* world = nullptr;
+    std::string output = CaptureStdout([&] { world = reader.readFromFile("no/such/folder/world.json"); });
+    EXPECT_EQ(world, nullptr);
+    EXPECT_EQ(output, "Could not open file no/such/folder/world.json for reading\n");
+    EXPECT_EQ(reader.readFromFile(nullptr), nullptr);
+
+    std::string path = testing::TempDir() + "worldjson_bad.json";
+    std::ofstream(path) << "{ \"gravity\": }";
+    output = CaptureStdout([&] { world = reader.readFromFile(path.c_str()); });
+    EXPECT_EQ(world, nullptr);
+    EXPECT_EQ(output.rfind("Failed to parse " + path + "\n* Line 1, Column 14", 0), 0u) << output;
+    std::remove(path.c_str());
+}
+
+TEST(WorldJsonReader, FileWithCommentsIsRead)
+{
+    std::string path = testing::TempDir() + "worldjson_comments.json";
+    std::ofstream(path) << "{\n  \"autoClearForces\" : true,\n  \"body\" : [ { \"type\" : 2 //dynamic\n  } ]\n}\n";
+    Sorvex reader(true);
+    WorldPtr world(reader.readFromFile(path.c_str()));
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->GetBodyCount(), 1);
+    EXPECT_EQ(world->GetBodyList()->GetType(), b2_dynamicBody);
+    std::remove(path.c_str());
+}
+
+} // namespace
