@@ -813,6 +813,11 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
                 fields.fail(key + " is not a revolute or prismatic joint");
             else if (joints[size_t(indices[k])]->GetBodyB()->GetType() != b2_dynamicBody)
                 fields.fail(key + " has a body B that is not dynamic");
+            else if (!compat::IsActive(joints[size_t(indices[k])]->GetBodyA()) ||
+                     !compat::IsActive(joints[size_t(indices[k])]->GetBodyB()))
+                // Box2D leaves a joint on an inactive body out of the solver,
+                // and a gear on such a joint reads a body it never placed.
+                fields.fail(key + " joins a body that is not active");
             else
                 *coupled[k] = joints[size_t(indices[k])];
         }

@@ -293,6 +293,18 @@ TEST(WorldJsonHostile, GearOnASkippedJointIsSkipped)
     EXPECT_EQ(world->GetJointCount(), 2);
 }
 
+TEST(WorldJsonHostile, GearOnAJointWithAnInactiveBodyIsSkipped)
+{
+    // Box2D solves no joint on an inactive body, and a gear coupled to one
+    // then reads a body outside the island (a crash when stepped).
+    const char* inactive = R"({"type": 2, "active": false, "position": {"x": 6, "y": 2},
+        "fixture": [{"density": 1, "circle": {"radius": 0.5}}]})";
+    const char* onInactive = R"({"type": "revolute", "bodyA": 2, "bodyB": 3})";
+    const char* gear = R"(, {"type": "gear", "bodyA": 1, "bodyB": 3, "joint1": 0, "joint2": 1, "ratio": 1})";
+    ExpectSkipped(WorldWith(inactive, onInactive, gear),
+                  R"(Skipped joint 3: "joint2" (1) joins a body that is not active)", SIZE_MAX, 3);
+}
+
 TEST(WorldJsonHostile, DocumentsThatAreNoWorldGiveNull)
 {
     const HostileCase cases[] = {
