@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ struct ChainSideCase {
     bool reversed;
     bool holdsTheBox;
 };
+
+void PrintTo(const ChainSideCase& c, std::ostream* os) { *os << c.name; }
 
 class ChainSide : public ::testing::TestWithParam<ChainSideCase> {};
 
@@ -67,6 +71,8 @@ struct GhostCase {
     bool givePrev, giveNext;
     b2Vec2 expectedPrev, expectedNext; // as stored, in the stored walking direction
 };
+
+void PrintTo(const GhostCase& c, std::ostream* os) { *os << c.name; }
 
 class ChainGhosts : public ::testing::TestWithParam<GhostCase> {};
 
@@ -119,6 +125,8 @@ struct LoopCase {
     bool startInside;
     float expectedY; // where the ball ends; below -1 means it fell out
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
 class LoopSide : public ::testing::TestWithParam<LoopCase> {};
 
@@ -188,6 +196,8 @@ struct EdgeCase {
     EdgeBuilder builder;
     bool holds;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class EdgeGround : public ::testing::TestWithParam<EdgeCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,6 +22,8 @@ struct GearCase {
     bool sameBodies;
     bool valid;
 };
+
+void PrintTo(const GearCase& c, std::ostream* os) { *os << c.name; }
 
 class GearValidation : public ::testing::TestWithParam<GearCase> {
 protected:
@@ -149,6 +153,8 @@ struct RayCase {
     bool cast;
     int hits;
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class ZeroLengthRay : public ::testing::TestWithParam<RayCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 using namespace bridge_test;
@@ -101,6 +103,8 @@ struct RopeClassification {
     float minLength, maxLength, stiffness;
     bool isRope;
 };
+
+void PrintTo(const RopeClassification& c, std::ostream* os) { *os << c.name; }
 
 class IsRopeTable : public ::testing::TestWithParam<RopeClassification> {};
 

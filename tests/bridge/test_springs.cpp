@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace bridge_test;
 
@@ -40,7 +43,12 @@ TEST_P(DistancePendulum, FrequencyZeroIsRigidAndASpringStretches)
         EXPECT_GT(maxStretch, 0.2f) << "a " << hz << " Hz spring gives way under the swing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frequencies, DistancePendulum, ::testing::Values(0.0f, 1.0f));
+std::string HertzName(const ::testing::TestParamInfo<float>& info)
+{
+    return std::to_string(int(info.param)) + "Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frequencies, DistancePendulum, ::testing::Values(0.0f, 1.0f), HertzName);
 
 TEST(DistanceSpring, RigidJointFilledByHandPullsToItsLength)
 {
@@ -69,6 +77,8 @@ struct SpringCase {
     float densityA; // 0: body A is static
     float densityB;
 };
+
+void PrintTo(const SpringCase& c, std::ostream* os) { *os << c.name; }
 
 class DistanceSpringPeriod : public ::testing::TestWithParam<SpringCase> {};
 
@@ -216,7 +226,7 @@ TEST_P(WeldedCantilever, FrequencyZeroIsRigidAndASpringSags)
         EXPECT_LT(plank->GetAngle(), -0.01f) << "a " << hz << " Hz weld bends under the plank's weight";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frequencies, WeldedCantilever, ::testing::Values(0.0f, 5.0f));
+INSTANTIATE_TEST_SUITE_P(Frequencies, WeldedCantilever, ::testing::Values(0.0f, 5.0f), HertzName);
 
 TEST(WeldSpring, TurnsAtItsFrequencyWhenTheBodyOriginIsOffItsCentre)
 {
@@ -277,6 +287,8 @@ struct GenericSpringCase {
     const char* name;
     SprungJoint kind;
 };
+
+void PrintTo(const GenericSpringCase& c, std::ostream* os) { *os << c.name; }
 
 class GenericSpring : public ::testing::TestWithParam<GenericSpringCase> {};
 

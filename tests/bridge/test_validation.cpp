@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,6 +39,8 @@ struct PolygonCase {
     std::vector<b2Vec2> points;
     bool valid;
 };
+
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 
 class PolygonValidation : public ::testing::TestWithParam<PolygonCase> {};
 
@@ -100,6 +104,8 @@ struct ChainCase {
     bool valid;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
 class ChainValidation : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(ChainValidation, AcceptsExactlyWhatBuilds)
@@ -158,6 +164,8 @@ struct FixtureCase {
     float density;
     bool valid;
 };
+
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.name; }
 
 class FixtureValidation : public ::testing::TestWithParam<FixtureCase> {};
 
@@ -227,6 +235,8 @@ struct MassCase {
     b2MassData data;
     bool valid;
 };
+
+void PrintTo(const MassCase& c, std::ostream* os) { *os << c.name; }
 
 class MassDataValidation : public ::testing::TestWithParam<MassCase> {};
 
