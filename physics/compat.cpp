@@ -509,6 +509,8 @@ bool PolygonHasArea(const b2PolygonShape& polygon)
 
 bool CanCreateFixture(const b2Body* body, const b2FixtureDef& def)
 {
+    if (!def.shape)
+        return false;
     // CreateFixture recomputes the mass only for a dense fixture on a dynamic body.
     if (body->GetType() != b2_dynamicBody || !(def.density > 0.0f))
         return true;
