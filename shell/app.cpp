@@ -83,6 +83,8 @@ void RefreshProjection()
 
 b2Vec2 ScreenToWorld(int x, int y)
 {
+    if (tw <= 0 || th <= 0)
+        return settings.viewCenter; // no viewport yet
     float u = x / float(tw);
     float v = (th - float(y)) / float(th);
 
@@ -227,7 +229,7 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseWithModifiers(int button, int state, int x, int y, int modifiers)
 {
-    if (PanelMouse(button, state, x, y))
+    if (PanelMouse(button, state, x, y, modifiers))
         return;
 
     if (button == GLUT_LEFT_BUTTON) {

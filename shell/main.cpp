@@ -24,7 +24,6 @@ int main(int argc, char** argv)
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);
     mainWindow = glutCreateWindow(title);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);
@@ -34,6 +33,9 @@ int main(int argc, char** argv)
     glutMouseWheelFunc(MouseWheel);
     glutMotionFunc(MouseMotion);
     glutKeyboardUpFunc(KeyboardUp);
+    // The panel alone hears special-key releases and motion without a button.
+    glutSpecialUpFunc(PanelSpecialUp);
+    glutPassiveMotionFunc(PanelPassiveMotion);
 
     PanelInit();
     glutTimerFunc(16, Timer, 0);

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl2.h>
 
@@ -19,6 +20,20 @@ bool ownedButtons[kButtons] = {};
 bool pressPending[kButtons] = {};
 bool releaseDeferred[kButtons] = {};
 
+// True while one of the panel's fields is being edited (as of the last frame):
+// keys then go to the panel alone.
+bool editingField = false;
+// Keys whose press went to the panel; their release goes there too.
+const int kKeyCodes = 512;
+bool panelKeys[kKeyCodes] = {};
+bool panelSpecialKeys[kKeyCodes] = {};
+// As with mouse buttons, a key pressed and released between two frames has
+// its release held back one frame, so that the panel sees the press.
+bool keyPressPending[kKeyCodes] = {};
+bool keyReleaseDeferred[kKeyCodes] = {};
+bool specialPressPending[kKeyCodes] = {};
+bool specialReleaseDeferred[kKeyCodes] = {};
+
 bool InsidePanel(int x) { return x >= tw; }
 
 bool AnyButtonOwned()
@@ -28,8 +43,6 @@ bool AnyButtonOwned()
             return true;
     return false;
 }
-
-bool TypingIntoPanel() { return initialised && ImGui::GetIO().WantTextInput; }
 
 int ImGuiButton(int glutButton)
 {
@@ -51,16 +64,36 @@ void SetMousePos(int x, int y)
         ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
 }
 
-void ClampSettings()
+void SetModifiers(int modifiers)
 {
-    settings.velocityIterations = b2Clamp(settings.velocityIterations, 1, 500);
-    settings.positionIterations = b2Clamp(settings.positionIterations, 0, 100);
-    settingsHz = b2Clamp(settingsHz, 5.0f, 200.0f);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyShift = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
+    io.KeyCtrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+    io.KeyAlt = (modifiers & GLUT_ACTIVE_ALT) != 0;
 }
 
-void CheckBox(const char* label, int32* value)
+bool TextFieldBeingEdited()
 {
-    ImGui::CheckboxFlags(label, value, 1);
+    ImGuiID active = ImGui::GetActiveID();
+    return active != 0 && ImGui::GetInputTextState(active) != nullptr;
+}
+
+void CheckBox(const char* label, int32* value) { ImGui::CheckboxFlags(label, value, 1); }
+
+// Number fields change their variable on Enter or through their -/+
+// buttons, never halfway through typing a number.
+const ImGuiInputTextFlags kNumberField = ImGuiInputTextFlags_EnterReturnsTrue;
+
+void IntField(const char* label, int32* value, int32 lo, int32 hi)
+{
+    ImGui::InputInt(label, value, 1, 10, kNumberField);
+    *value = b2Clamp(*value, lo, hi);
+}
+
+void FloatField(const char* label, float* value, float lo, float hi)
+{
+    ImGui::InputFloat(label, value, 1.0f, 10.0f, "%.1f", kNumberField);
+    *value = b2Clamp(*value, lo, hi);
 }
 
 void SceneList()
@@ -85,11 +118,10 @@ void Controls()
     ImGui::Separator();
 
     ImGui::PushItemWidth(90.0f);
-    ImGui::InputInt("Vel Iters", &settings.velocityIterations);
-    ImGui::InputInt("Pos Iters", &settings.positionIterations);
-    ImGui::InputFloat("Hertz", &settingsHz, 1.0f, 10.0f, "%.1f");
+    IntField("Vel Iters", &settings.velocityIterations, 1, 500);
+    IntField("Pos Iters", &settings.positionIterations, 0, 100);
+    FloatField("Hertz", &settingsHz, 5.0f, 200.0f);
     ImGui::PopItemWidth();
-    ClampSettings();
 
     CheckBox("Sleep", &settings.enableSleep);
     CheckBox("Warm Starting", &settings.enableWarmStarting);
@@ -134,6 +166,9 @@ void CompactStyle()
     style.ItemInnerSpacing = ImVec2(4.0f, 2.0f);
     style.WindowRounding = 0.0f;
     style.ChildBorderSize = 1.0f;
+    // Opaque, so that long overlay lines of the view do not show through.
+    style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+    style.Colors[ImGuiCol_PopupBg].w = 1.0f;
 }
 
 } // namespace
@@ -165,10 +200,12 @@ void PanelDraw()
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width), float(height));
     ImGui_ImplOpenGL2_NewFrame();
-    ImGui_ImplGLUT_NewFrame();
+    ImGui_ImplGLUT_NewFrame(); // also starts the interface's frame
 
     for (int b = 0; b < kButtons; ++b)
         pressPending[b] = false;
+    for (int k = 0; k < kKeyCodes; ++k)
+        keyPressPending[k] = specialPressPending[k] = false;
 
     ImGui::SetNextWindowPos(ImVec2(float(width - kPanelWidth), 0.0f));
     ImGui::SetNextWindowSize(ImVec2(float(kPanelWidth), float(height)));
@@ -178,6 +215,7 @@ void PanelDraw()
     Controls();
     ImGui::End();
     ImGui::Render();
+    editingField = TextFieldBeingEdited();
 
     // The frame has seen the presses; now let deferred releases through.
     for (int b = 0; b < kButtons; ++b) {
@@ -186,40 +224,69 @@ void PanelDraw()
             releaseDeferred[b] = false;
         }
     }
+    for (int k = 0; k < kKeyCodes; ++k) {
+        if (keyReleaseDeferred[k])
+            ImGui_ImplGLUT_KeyboardUpFunc(static_cast<unsigned char>(k), 0, 0);
+        if (specialReleaseDeferred[k])
+            ImGui_ImplGLUT_SpecialUpFunc(k, 0, 0);
+        keyReleaseDeferred[k] = specialReleaseDeferred[k] = false;
+    }
 
+    // The renderer restores the view's viewport and matrices afterwards.
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-    // The view's viewport and projection are the shell's; the renderer
-    // restores what it changed.
 }
+
+bool PanelEditingField() { return initialised && editingField; }
 
 bool PanelKeyboard(unsigned char key, int x, int y)
 {
-    if (!initialised)
-        return false;
-    bool typing = TypingIntoPanel();
-    ImGui_ImplGLUT_KeyboardFunc(key, x, y);
-    return typing;
+    panelKeys[key] = PanelEditingField();
+    if (panelKeys[key]) {
+        ImGui_ImplGLUT_KeyboardFunc(key, x, y);
+        keyPressPending[key] = true;
+    }
+    return panelKeys[key];
 }
 
 bool PanelKeyboardUp(unsigned char key, int x, int y)
 {
-    if (!initialised)
-        return false;
-    bool typing = TypingIntoPanel();
-    ImGui_ImplGLUT_KeyboardUpFunc(key, x, y);
-    return typing;
+    if (initialised) {
+        if (keyPressPending[key])
+            keyReleaseDeferred[key] = true;
+        else
+            ImGui_ImplGLUT_KeyboardUpFunc(key, x, y);
+    }
+    bool panels = panelKeys[key];
+    panelKeys[key] = false;
+    return panels;
 }
 
 bool PanelSpecial(int key, int x, int y)
 {
-    if (!initialised)
+    if (key < 0 || key >= kKeyCodes)
         return false;
-    bool typing = TypingIntoPanel();
-    ImGui_ImplGLUT_SpecialFunc(key, x, y);
-    return typing;
+    panelSpecialKeys[key] = PanelEditingField();
+    if (panelSpecialKeys[key]) {
+        ImGui_ImplGLUT_SpecialFunc(key, x, y);
+        specialPressPending[key] = true;
+    }
+    return panelSpecialKeys[key];
 }
 
-bool PanelMouse(int button, int state, int x, int y)
+void PanelSpecialUp(int key, int x, int y)
+{
+    if (key < 0 || key >= kKeyCodes)
+        return;
+    if (initialised) {
+        if (specialPressPending[key])
+            specialReleaseDeferred[key] = true;
+        else
+            ImGui_ImplGLUT_SpecialUpFunc(key, x, y);
+    }
+    panelSpecialKeys[key] = false;
+}
+
+bool PanelMouse(int button, int state, int x, int y, int modifiers)
 {
     int b = ImGuiButton(button);
     if (b < 0)
@@ -231,6 +298,7 @@ bool PanelMouse(int button, int state, int x, int y)
     if (initialised) {
         ImGuiIO& io = ImGui::GetIO();
         SetMousePos(x, y);
+        SetModifiers(modifiers);
         if (state == GLUT_DOWN) {
             io.MouseDown[b] = true;
             pressPending[b] = true;
@@ -255,6 +323,8 @@ bool PanelMotion(int x, int y)
     SetMousePos(x, y);
     return AnyButtonOwned();
 }
+
+void PanelPassiveMotion(int x, int y) { SetMousePos(x, y); }
 
 bool PanelWheel(int wheel, int direction, int x, int y)
 {

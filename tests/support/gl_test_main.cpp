@@ -43,6 +43,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "These tests need an X display; run them through ./test, which starts Xvfb.\n");
         return 1;
     }
+    // One rendering thread: the leak checker stops every thread at exit and
+    // can trip over the software renderer's worker threads as they wind down.
+    setenv("LP_NUM_THREADS", "0", 0);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(640, 480);
