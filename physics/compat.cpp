@@ -270,7 +270,10 @@ bool CanCouple(const b2Joint* joint)
     b2JointType type = joint->GetType();
     if (type != e_revoluteJoint && type != e_prismaticJoint)
         return false;
-    return const_cast<b2Joint*>(joint)->GetBodyB()->GetType() == b2_dynamicBody;
+    b2Joint* j = const_cast<b2Joint*>(joint);
+    // The gear's solver reads both bodies of each coupled joint from the
+    // island, which leaves out inactive bodies.
+    return j->GetBodyB()->GetType() == b2_dynamicBody && j->GetBodyA()->IsEnabled() && j->GetBodyB()->IsEnabled();
 }
 
 } // namespace

@@ -124,12 +124,14 @@ bool IsRope(const b2Joint* joint);
 float GetMaxLength(const b2Joint* rope);
 
 // ---- gear joints -------------------------------------------------------------
-// True when world->CreateJoint(&def) can build this gear: two distinct bodies,
-// and two coupled joints that exist, are revolute or prismatic, and each have
-// a dynamic body B (2.4.1 aborts otherwise; 2.3 did not check body B). Where
-// a coupled joint's body B is static, create that joint with its bodies
-// swapped and negate the gear ratio: the joint coordinate changes sign, so the
-// coupling keeps its sense.
+// True when world->CreateJoint(&def) can build this gear and the world can
+// step it: two distinct bodies, and two coupled joints that exist, are
+// revolute or prismatic, each have a dynamic body B (2.4.1 aborts otherwise;
+// 2.3 did not check body B) and only active bodies (the library crashes
+// stepping a gear whose coupled joint has an inactive body, so do not
+// deactivate such a body later either). Where a coupled joint's body B is
+// static, create that joint with its bodies swapped and negate the gear
+// ratio: the joint coordinate changes sign, so the coupling keeps its sense.
 bool IsValidGear(const b2GearJointDef& def);
 
 // ---- chains ----------------------------------------------------------------

@@ -14,7 +14,7 @@ using namespace bridge_test;
 
 // ---- gears -------------------------------------------------------------------
 
-enum class Coupled { Hinge, OtherHinge, HingeWithStaticBodyB, Slide, Distance, None };
+enum class Coupled { Hinge, OtherHinge, HingeWithStaticBodyB, HingeOnAnInactiveBody, Slide, Distance, None };
 
 struct GearCase {
     const char* name;
@@ -41,6 +41,13 @@ protected:
         case Coupled::Hinge: return Hinge(ground, wheel, wheel->GetPosition());
         case Coupled::OtherHinge: return Hinge(ground, otherWheel, otherWheel->GetPosition());
         case Coupled::HingeWithStaticBodyB: return Hinge(wheel, ground, wheel->GetPosition());
+        case Coupled::HingeOnAnInactiveBody: {
+            // The hinge joins the wheel to a parked body that is switched off.
+            b2Body* parked = DynamicBall(*world, b2Vec2(0.0f, 8.0f), 0.5f);
+            b2Joint* hinge = Hinge(parked, wheel, wheel->GetPosition());
+            compat::SetActive(parked, false);
+            return hinge;
+        }
         case Coupled::Slide: {
             b2PrismaticJointDef def;
             def.Initialize(ground, rack, rack->GetPosition(), b2Vec2(0.0f, 1.0f));
@@ -95,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GearCase{"HingeAndSlide", Coupled::Hinge, Coupled::Slide, false, true},
                       GearCase{"StaticBodyBOnJoint1", Coupled::HingeWithStaticBodyB, Coupled::OtherHinge, false, false},
                       GearCase{"StaticBodyBOnJoint2", Coupled::OtherHinge, Coupled::HingeWithStaticBodyB, false, false},
+                      GearCase{"CoupledJointOnAnInactiveBody", Coupled::HingeOnAnInactiveBody, Coupled::OtherHinge,
+                               false, false},
                       GearCase{"DistanceJoint", Coupled::Hinge, Coupled::Distance, false, false},
                       GearCase{"MissingJoint", Coupled::Hinge, Coupled::None, false, false},
                       GearCase{"SameBodies", Coupled::Hinge, Coupled::OtherHinge, true, false}),
