@@ -36,6 +36,8 @@ public:
     // written whole, so a failure leaves an existing file untouched. Failures
     // print one line to standard output.
     void writeToFile(b2World* world, const char* filename);
+    // writeToFile that also tells whether the file was written.
+    bool saveToFile(b2World* world, const char* filename);
 
     Json::Value b2j(b2World* world);
     Json::Value b2j(b2Body* body);

@@ -65,14 +65,19 @@ int CreateTemporaryBeside(const std::string& target, std::string& path)
 
 void Sorvex::writeToFile(b2World* world, const char* filename)
 {
+    saveToFile(world, filename);
+}
+
+bool Sorvex::saveToFile(b2World* world, const char* filename)
+{
     if (world == nullptr || filename == nullptr)
-        return;
+        return false;
 
     std::string temporary;
     int fd = CreateTemporaryBeside(filename, temporary);
     if (fd < 0) {
         printf("Could not open file %s for writing\n", filename);
-        return;
+        return false;
     }
     // A replaced file keeps its permissions.
     struct stat old;
@@ -97,6 +102,7 @@ void Sorvex::writeToFile(b2World* world, const char* filename)
         ::unlink(temporary.c_str());
         printf("Could not write file %s (%s); it was left as it was\n", filename, strerror(error));
     }
+    return written;
 }
 
 // ---------------------------------------------------------------------------

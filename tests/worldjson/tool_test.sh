@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Drives the worldjson tool as a user would: exit statuses, summaries,
+# conversions both ways and stepping.
+#   tool_test.sh TOOL CORPUS_FOLDER
+set -uo pipefail
+tool=$1
+corpus=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+expect() { # description, expected status, command...
+  local description=$1 expected=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local status=$?
+  if [ "$status" -eq "$expected" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $description: status $status, expected $expected"
+    cat "$work/out" "$work/err"
+  fi
+}
+
+contains() { # description, file, text
+  if grep -qF -- "$3" "$2"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $1: '$3' not in output:"
+    cat "$2"
+  fi
+}
+
+expect "help" 0 "$tool" --help
+for command in check convert step; do contains "help names $command" "$work/out" "  $command "; done
+expect "no arguments" 2 "$tool"
+contains "usage line" "$work/err" "usage: worldjson check FILE"
+expect "unknown command" 2 "$tool" frobnicate
+expect "check without file" 2 "$tool" check
+expect "convert without form" 2 "$tool" convert "$corpus/joints_a.json" "$work/x.json"
+expect "step without steps" 2 "$tool" step "$corpus/joints_a.json" "$work/x.json"
+expect "step with bad steps" 2 "$tool" step "$corpus/joints_a.json" --steps ten "$work/x.json"
+expect "step with bad hz" 2 "$tool" step "$corpus/joints_a.json" --steps 10 --hz 0 "$work/x.json"
+
+expect "check a whole document" 0 "$tool" check "$corpus/every_kind_numeric.json"
+contains "gravity" "$work/out" "gravity   (0.5, -9.75)"
+contains "bodies by type" "$work/out" "bodies    10 (dynamic 8, kinematic 1, static 1)"
+contains "fixtures by shape" "$work/out" "fixtures  14 (chain 2, circle 4, edge 2, polygon 6)"
+contains "joints by kind" "$work/out" "gear 1, mouse 1, prismatic 1, pulley 1, revolute 1, rope 1, weld 1, wheel 1)"
+contains "names" "$work/out" "bodies: box, ground, wheel (2)"
+contains "read whole" "$work/out" "read whole"
+
+cat >"$work/skips.json" <<'DOC'
+{"body": [{"type": 0}, {"type": 9}], "joint": [{"type": "weld", "bodyA": 0, "bodyB": 5}]}
+DOC
+expect "check a document with skipped objects" 1 "$tool" check "$work/skips.json"
+contains "skip count" "$work/out" "skipped   2 objects:"
+contains "printed skip" "$work/out" 'Skipped body 1: "type" is 9; it must be 0 to 2'
+contains "silent skip listed" "$work/out" "Skipped joint 0: \"bodyA\" or \"bodyB\" is not the index of a body"
+expect "check a missing file" 1 "$tool" check "$work/none.json"
+contains "missing file" "$work/out" "Could not open file $work/none.json for reading"
+echo '{ "body": [ }' >"$work/broken.json"
+expect "check broken JSON" 1 "$tool" check "$work/broken.json"
+contains "parse failure" "$work/out" "Failed to parse $work/broken.json"
+
+expect "convert to hex" 0 "$tool" convert --hex "$corpus/every_kind_numeric.json" "$work/hex.json"
+contains "hex floats" "$work/hex.json" '"y" : "C11C0000"'
+expect "convert back to numbers" 0 "$tool" convert --numeric "$work/hex.json" "$work/numeric.json"
+contains "numeric floats" "$work/numeric.json" '"y" : -9.75'
+expect "convert again to hex" 0 "$tool" convert --hex "$work/numeric.json" "$work/hex2.json"
+expect "convert again to numbers" 0 "$tool" convert --numeric "$work/hex2.json" "$work/numeric2.json"
+# Each read reverses Box2D's lists, so two conversions give back the order.
+expect "two conversions are stable" 0 cmp "$work/hex.json" "$work/hex2.json"
+expect "convert refuses a partial document" 1 "$tool" convert --hex "$work/skips.json" "$work/partial.json"
+expect "no partial output" 1 test -e "$work/partial.json"
+expect "convert into a missing folder" 1 "$tool" convert --hex "$corpus/joints_a.json" "$work/no/such.json"
+contains "write failure" "$work/out" "Could not open file $work/no/such.json for writing"
+
+cat >"$work/drop.json" <<'DOC'
+{"gravity": {"x": 0, "y": -10}, "autoClearForces": true, "body": [
+ {"type": 2, "awake": true, "name": "ball", "position": {"x": 0, "y": 10},
+  "fixture": [{"density": 1, "circle": {"radius": 0.5}}]}]}
+DOC
+expect "step" 0 "$tool" step "$work/drop.json" --steps 60 --hz 60 "$work/dropped.json"
+expect "stepped document reads" 0 "$tool" check "$work/dropped.json"
+contains "name kept" "$work/out" "bodies: ball"
+# One second of free fall from rest: y = 10 - 5 = 5, give or take the integrator.
+y=$(grep -A3 '"position"' "$work/dropped.json" | sed -n 's/.*"y" : \([-0-9.e]*\).*/\1/p')
+if awk -v y="$y" 'BEGIN { exit !(y > 4.7 && y < 5.2) }'; then passed=$((passed + 1)); else
+  failed=$((failed + 1)); echo "FAIL: ball fell to y = $y"; fi
+expect "step in hex" 0 "$tool" step "$work/drop.json" --steps 1 --hex "$work/dropped_hex.json"
+contains "hex output" "$work/dropped_hex.json" '"y" : "C1200000"'
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,287 @@
+// worldjson: checks, converts and steps world JSON documents.
+//
+//   worldjson check FILE
+//   worldjson convert --hex|--numeric IN OUT
+//   worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT
+#include "worldjson/sorvex.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    "usage: worldjson check FILE\n"
+    "       worldjson convert --hex|--numeric IN OUT\n"
+    "       worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n";
+
+const char* const kHelp =
+    "worldjson: check, convert and step Box2D world JSON documents.\n"
+    "\n"
+    "  check FILE\n"
+    "      Reads the document and prints a summary: gravity, world flags, bodies by\n"
+    "      type, fixtures by shape, joints by kind, and the names it holds. Exit\n"
+    "      status 0 when the whole document was read, 1 when it could not be read or\n"
+    "      objects in it were skipped (each is listed).\n"
+    "\n"
+    "  convert --hex|--numeric IN OUT\n"
+    "      Rewrites a document with its floats as eight-digit hex strings of their\n"
+    "      bits (--hex, exact) or as JSON numbers (--numeric). Names are kept. A\n"
+    "      document that cannot be read whole is not converted (exit status 1).\n"
+    "\n"
+    "  step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n"
+    "      Reads the world, steps it N times at HZ steps per second (default 60;\n"
+    "      8 velocity and 3 position iterations) and writes the result to OUT,\n"
+    "      with numbers unless --hex is given. Exit status 1 when the document\n"
+    "      could not be read whole or OUT could not be written.\n"
+    "\n"
+    "  --help\n"
+    "      Prints this text.\n"
+    "\n"
+    "Bad arguments print the usage and exit with status 2. Documents are\n"
+    "described in docs/worldjson-format.md.\n";
+
+int Usage()
+{
+    fputs(kUsage, stderr);
+    return 2;
+}
+
+using WorldPtr = std::unique_ptr<b2World>;
+
+// Reads a document; null (after the reader's own messages) when it could
+// not be read at all.
+WorldPtr Read(Sorvex& sorvex, const char* path)
+{
+    return WorldPtr(sorvex.readFromFile(path));
+}
+
+bool ReadWhole(Sorvex& sorvex, const char* path, WorldPtr& world)
+{
+    world = Read(sorvex, path);
+    if (!world)
+        return false;
+    size_t skipped = sorvex.getReadProblems().size();
+    if (skipped > 0) {
+        printf("%s: %zu object%s could not be read\n", path, skipped, skipped == 1 ? "" : "s");
+        return false;
+    }
+    return true;
+}
+
+std::string Counts(const std::map<std::string, int>& counts)
+{
+    std::string text;
+    for (const auto& entry : counts)
+        text += (text.empty() ? "" : ", ") + entry.first + " " + std::to_string(entry.second);
+    return text;
+}
+
+std::string Names(std::map<std::string, int> names)
+{
+    const size_t kShown = 12;
+    std::string text;
+    size_t shown = 0;
+    for (const auto& entry : names) {
+        if (shown++ == kShown) {
+            text += ", and " + std::to_string(names.size() - kShown) + " more";
+            break;
+        }
+        text += (text.empty() ? "" : ", ") + entry.first;
+        if (entry.second > 1)
+            text += " (" + std::to_string(entry.second) + ")";
+    }
+    return text.empty() ? "none" : text;
+}
+
+const char* ShapeName(const b2Shape* shape)
+{
+    switch (shape->GetType()) {
+    case b2Shape::e_circle: return "circle";
+    case b2Shape::e_edge: return "edge";
+    case b2Shape::e_polygon: return "polygon";
+    case b2Shape::e_chain: return "chain";
+    default: return "other";
+    }
+}
+
+const char* JointName(const b2Joint* joint)
+{
+    switch (joint->GetType()) {
+    case e_revoluteJoint: return "revolute";
+    case e_prismaticJoint: return "prismatic";
+    case e_distanceJoint: return compat::IsRope(joint) ? "rope" : "distance";
+    case e_pulleyJoint: return "pulley";
+    case e_mouseJoint: return "mouse";
+    case e_gearJoint: return "gear";
+    case e_wheelJoint: return "wheel";
+    case e_weldJoint: return "weld";
+    case e_frictionJoint: return "friction";
+    default: return "other";
+    }
+}
+
+const char* OnOff(bool flag) { return flag ? "on" : "off"; }
+
+int Check(const char* path)
+{
+    Sorvex sorvex(true);
+    WorldPtr world = Read(sorvex, path);
+    if (!world) {
+        printf("%s: not read\n", path);
+        return 1;
+    }
+
+    std::map<std::string, int> bodyTypes, shapes, joints, bodyNames, fixtureNames, jointNames;
+    int fixtureCount = 0;
+    static const char* const kBodyTypes[] = {"static", "kinematic", "dynamic"};
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        ++bodyTypes[kBodyTypes[body->GetType()]];
+        std::string name = sorvex.getBodyName(body);
+        if (!name.empty())
+            ++bodyNames[name];
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            if (compat::IsTwin(fixture))
+                continue;
+            ++fixtureCount;
+            ++shapes[ShapeName(fixture->GetShape())];
+            std::string fixtureName = sorvex.getFixtureName(fixture);
+            if (!fixtureName.empty())
+                ++fixtureNames[fixtureName];
+        }
+    }
+    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
+        ++joints[JointName(joint)];
+        std::string name = sorvex.getJointName(joint);
+        if (!name.empty())
+            ++jointNames[name];
+    }
+
+    b2Vec2 gravity = world->GetGravity();
+    printf("%s\n", path);
+    printf("  gravity   (%g, %g)\n", gravity.x, gravity.y);
+    printf("  flags     allowSleep %s, autoClearForces %s, warmStarting %s, continuousPhysics %s, subStepping %s\n",
+           OnOff(world->GetAllowSleeping()), OnOff(world->GetAutoClearForces()), OnOff(world->GetWarmStarting()),
+           OnOff(world->GetContinuousPhysics()), OnOff(world->GetSubStepping()));
+    printf("  bodies    %d%s%s%s\n", world->GetBodyCount(), bodyTypes.empty() ? "" : " (",
+           Counts(bodyTypes).c_str(), bodyTypes.empty() ? "" : ")");
+    printf("  fixtures  %d%s%s%s\n", fixtureCount, shapes.empty() ? "" : " (", Counts(shapes).c_str(),
+           shapes.empty() ? "" : ")");
+    printf("  joints    %d%s%s%s\n", world->GetJointCount(), joints.empty() ? "" : " (", Counts(joints).c_str(),
+           joints.empty() ? "" : ")");
+    printf("  names     bodies: %s\n", Names(bodyNames).c_str());
+    printf("            fixtures: %s\n", Names(fixtureNames).c_str());
+    printf("            joints: %s\n", Names(jointNames).c_str());
+
+    const std::vector<std::string>& problems = sorvex.getReadProblems();
+    if (problems.empty()) {
+        printf("  read whole\n");
+        return 0;
+    }
+    printf("  skipped   %zu object%s:\n", problems.size(), problems.size() == 1 ? "" : "s");
+    const size_t kListed = 10;
+    for (size_t i = 0; i < problems.size() && i < kListed; ++i)
+        printf("    %s\n", problems[i].c_str());
+    if (problems.size() > kListed)
+        printf("    and %zu more\n", problems.size() - kListed);
+    return 1;
+}
+
+bool ParseForm(const char* argument, bool& numeric)
+{
+    if (strcmp(argument, "--hex") == 0)
+        numeric = false;
+    else if (strcmp(argument, "--numeric") == 0)
+        numeric = true;
+    else
+        return false;
+    return true;
+}
+
+int Convert(int argc, char** argv)
+{
+    bool numeric = false;
+    if (argc != 5 || !ParseForm(argv[2], numeric))
+        return Usage();
+    Sorvex sorvex(numeric);
+    WorldPtr world;
+    if (!ReadWhole(sorvex, argv[3], world)) {
+        printf("%s: not converted\n", argv[3]);
+        return 1;
+    }
+    return sorvex.saveToFile(world.get(), argv[4]) ? 0 : 1;
+}
+
+// A whole positive number in [low, high].
+bool ParseNumber(const char* text, double low, double high, double& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = strtod(text, &end);
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
+
+int StepWorld(int argc, char** argv)
+{
+    const char* input = nullptr;
+    const char* output = nullptr;
+    double steps = -1.0, hz = 60.0;
+    bool numeric = true;
+    for (int i = 2; i < argc; ++i) {
+        if (strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], 0.0, 1.0e9, steps) || steps != double(long(steps)))
+                return Usage();
+        } else if (strcmp(argv[i], "--hz") == 0 && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], 1.0, 1.0e6, hz))
+                return Usage();
+        } else if (ParseForm(argv[i], numeric)) {
+        } else if (argv[i][0] == '-') {
+            return Usage();
+        } else if (!input) {
+            input = argv[i];
+        } else if (!output) {
+            output = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!input || !output || steps < 0.0)
+        return Usage();
+
+    Sorvex sorvex(numeric);
+    WorldPtr world;
+    if (!ReadWhole(sorvex, input, world)) {
+        printf("%s: not stepped\n", input);
+        return 1;
+    }
+    float timeStep = float(1.0 / hz);
+    for (long i = 0; i < long(steps); ++i)
+        world->Step(timeStep, 8, 3);
+    return sorvex.saveToFile(world.get(), output) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "check")
+        return argc == 3 ? Check(argv[2]) : Usage();
+    if (command == "convert")
+        return Convert(argc, argv);
+    if (command == "step")
+        return StepWorld(argc, argv);
+    return Usage();
+}
