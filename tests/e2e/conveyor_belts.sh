@@ -29,8 +29,8 @@ AWAKE="rgb(230,179,179)" # outline of awake dynamic bodies
 # colour, for at most TRIES shots; fails with MESSAGE otherwise.
 wait_for_pixels()
 {
-    local name=$1 region=$2 colour=$3 min=$4 tries=$5 message=$6 shot count i
-    for i in $(seq 1 "$tries"); do
+    local name=$1 region=$2 colour=$3 min=$4 tries=$5 message=$6 shot count
+    for _ in $(seq 1 "$tries"); do
         shot=$(e2e_shot "$name")
         count=$(e2e_count_colour "$shot" "$region" "$colour" 10)
         [ "$count" -gt "$min" ] && return 0
@@ -85,7 +85,7 @@ stopped2=$(e2e_shot circle_still)
 # The boxes drop from the upper belt's right end onto the lower belt, ride it
 # to the left and fall off its left end onto the floor.
 wait_for_pixels lower_belt "$LOWER_LEFT" "$AWAKE" 30 300 "no boxes came along the lower belt"
-for i in $(seq 1 300); do
+for _ in $(seq 1 300); do
     shot=$(e2e_shot floor)
     awake=$(e2e_count_colour "$shot" "$FLOOR_LEFT" "$AWAKE" 10)
     asleep=$(e2e_count_colour "$shot" "$FLOOR_LEFT" "rgb(153,153,153)" 5)

@@ -43,7 +43,8 @@ YELLOW="rgb(255,255,0)"
 AWAKE="rgb(230,179,179)"
 KINEMATIC="rgb(128,128,230)"
 BELOW_TEXT="${VIEW_W}x$((WINDOW_H - 125))+0+125" # the view under the help lines
-SINGLE_STEP_BUTTON="538 382"
+SINGLE_STEP_X=538 # the panel's "Single Step" button
+SINGLE_STEP_Y=382
 
 e2e_start
 e2e_select "Trajectories"
@@ -51,17 +52,20 @@ e2e_select "Trajectories"
 # The predicted path leaves from the held box on the launcher's edge (the
 # box's fill covers its first dash).
 aim=$(e2e_shot aim)
-read -r w h x y <<<"$(colour_box "$aim" "$BELOW_TEXT" "$YELLOW" 5)"
+read -r w h x _ <<<"$(colour_box "$aim" "$BELOW_TEXT" "$YELLOW" 5)"
 [ "$w" -gt 40 ] || fail "no predicted path (yellow ${w}x${h})"
-read -r lx ly <<<"$(world_to_window -12 5)"
-[ "$x" -le $((lx + 15)) ] && [ "$x" -ge $((lx - 4)) ] || fail "the path starts at x=$x, not at the launcher ($lx)"
+read -r lx _ <<<"$(world_to_window -12 5)"
+if [ "$x" -gt $((lx + 15)) ] || [ "$x" -lt $((lx - 4)) ]; then
+    fail "the path starts at x=$x, not at the launcher ($lx)"
+fi
 short_end=$((x + w))
 
 # 'a' raises the launch speed: the path reaches further.
-e2e_key $(printf 'a %.0s' $(seq 1 20))
+mapfile -t twenty_a < <(printf 'a\n%.0s' $(seq 1 20))
+e2e_key "${twenty_a[@]}"
 e2e_wait_frames 5
 faster=$(e2e_shot faster)
-read -r w h x y <<<"$(colour_box "$faster" "$BELOW_TEXT" "$YELLOW" 5)"
+read -r w _ x _ <<<"$(colour_box "$faster" "$BELOW_TEXT" "$YELLOW" 5)"
 [ $((x + w)) -gt $((short_end + 25)) ] || fail "'a' did not lengthen the path (end $((x + w)) against $short_end)"
 
 # Paused, 'q' fires the box and each "Single Step" click takes one step: after
@@ -69,7 +73,7 @@ read -r w h x y <<<"$(colour_box "$faster" "$BELOW_TEXT" "$YELLOW" 5)"
 e2e_key p
 e2e_key q
 for _ in $(seq 1 10); do
-    e2e_click $SINGLE_STEP_BUTTON
+    e2e_click "$SINGLE_STEP_X" "$SINGLE_STEP_Y"
 done
 stepped=$(e2e_shot ten_steps)
 speed=$(awk 'BEGIN { printf "%.6f", 10 * 1.02 ^ 20 }')

@@ -318,7 +318,7 @@ TEST(Trajectories, ClosestCallbackSkipsItsBodyAndKeepsTheNearestHit)
         return body;
     };
     b2Body* ignored = addBox(2.0f);
-    addBox(8.0f); // created first in the tree, found first or not: the nearer wins
+    addBox(8.0f); // the far box: whichever the tree reports first, the nearer one wins
     addBox(5.0f);
     TrajectoryRayCastClosestCallback callback(ignored);
     world.RayCast(&callback, b2Vec2(0, 0), b2Vec2(10, 0));
