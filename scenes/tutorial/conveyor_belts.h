@@ -191,10 +191,13 @@ private:
     }
 
     // A wavy open chain of 30 vertices, x from -19 to 10 around y = 30,
-    // moved by offset. Chains collide on one side only, the right of their
-    // walking direction; walked from right to left they are solid on top.
-    // The walking direction does not change the tangent speed's sense: the
-    // belt is always fixture A and the normal points from it to what it carries.
+    // moved by offset, solid from above and from below. Chains collide on
+    // one side only, the right of their walking direction, so each belt is a
+    // pair of chains over the same vertices walked both ways, sharing the
+    // belt record: walked right to left the chain carries what lies on top,
+    // walked left to right it stops what comes up from underneath (the
+    // jumping circle). Neither direction changes the tangent speed's sense:
+    // the normal always points from the belt to what it touches.
     void AddBelt(b2Body* arena, const b2Vec2& offset, BeltWindow* belt)
     {
         const int32 count = 30;
@@ -203,8 +206,16 @@ private:
             const float x = float(i - 19);
             vertices[i] = b2Vec2(x, 30.0f + 0.5f * sinf(x)) + offset;
         }
-        b2ChainShape chain;
-        compat::CreateChainReversed(chain, vertices, count);
+        b2ChainShape top;
+        compat::CreateChainReversed(top, vertices, count);
+        AddBeltSide(arena, top, belt);
+        b2ChainShape underside;
+        compat::CreateChain(underside, vertices, count);
+        AddBeltSide(arena, underside, belt);
+    }
+
+    void AddBeltSide(b2Body* arena, const b2ChainShape& chain, BeltWindow* belt)
+    {
         b2Fixture* fixture = arena->CreateFixture(&chain, 0.0f);
         fixture->SetFriction(0.9f);
         compat::SetUserData(fixture, belt);

@@ -36,13 +36,17 @@ const BeltWindow* Belt(b2Fixture* fixture)
     return static_cast<const BeltWindow*>(compat::GetUserData(fixture));
 }
 
+// The fixture that carries this record; for a belt, its top side (a belt is
+// two chains, and its top side was made first, so it comes last in the
+// body's fixture list).
 b2Fixture* FixtureWithBelt(Scene* scene, const BeltWindow* belt)
 {
+    b2Fixture* found = nullptr;
     for (b2Body* b = scene->m_world->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             if (Belt(f) == belt)
-                return f;
-    return nullptr;
+                found = f;
+    return found;
 }
 
 b2Body* Trapezoid(Scene* scene) { return FixtureWithBelt(scene, &scene->m_polygonBelt)->GetBody(); }
@@ -348,6 +352,47 @@ TEST(ConveyorBelts, EachWKeyDownJumpsAgain)
         const float restY = circle->GetPosition().y;
         RunFrames(scene.get(), settings, 20);
         EXPECT_GT(circle->GetPosition().y, restY + 2.0f * presses);
+    }
+}
+
+// A belt is solid from underneath too: what comes up against it is stopped
+// (the circle jumping from the floor, or a box thrown upwards).
+TEST(ConveyorBelts, BeltsStopWhatComesUpFromBelow)
+{
+    for (float x : {-5.0f, 5.0f}) {
+        SCOPED_TRACE(x);
+        std::unique_ptr<Scene> scene = NewScene();
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position.Set(x, 16.0f);
+        bd.linearVelocity.Set(0.0f, 25.0f);
+        b2Body* thrown = scene->m_world->CreateBody(&bd);
+        b2PolygonShape box;
+        box.SetAsBox(0.4f, 0.4f);
+        thrown->CreateFixture(&box, 1.0f);
+
+        Settings settings = SceneSettings();
+        float highest = thrown->GetPosition().y;
+        for (int i = 0; i < 60; ++i) {
+            RunFrame(scene.get(), settings);
+            highest = b2Max(highest, thrown->GetPosition().y);
+        }
+        // The lower belt runs around y = 20 (within half a unit).
+        EXPECT_LT(highest, 20.0f) << "the box went up through the lower belt";
+    }
+
+    // Each belt is the same 30 vertices walked both ways, both carrying its record.
+    std::unique_ptr<Scene> scene = NewScene();
+    for (const BeltWindow* belt : {&scene->m_upperBelt, &scene->m_lowerBelt}) {
+        std::vector<const b2ChainShape*> sides;
+        for (b2Fixture* f = FixtureWithBelt(scene.get(), belt)->GetBody()->GetFixtureList(); f; f = f->GetNext())
+            if (Belt(f) == belt)
+                sides.push_back(static_cast<const b2ChainShape*>(f->GetShape()));
+        ASSERT_EQ(sides.size(), 2u);
+        ASSERT_EQ(sides[0]->m_count, 30);
+        ASSERT_EQ(sides[1]->m_count, 30);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(sides[0]->m_vertices[i], sides[1]->m_vertices[29 - i]);
     }
 }
 
