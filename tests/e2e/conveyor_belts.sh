@@ -6,20 +6,12 @@
 # the key is let go.
 source "$(dirname "$0")/lib.sh"
 
-# World point (x, y) to window pixels at the start-up camera: centre (0, 20),
-# 50 world units across the 480-pixel height.
-world_to_window()
-{
-    awk -v x="$1" -v y="$2" -v w="$VIEW_W" -v h="$WINDOW_H" \
-        'BEGIN { s = h / 50; printf "%d %d", w / 2 + x * s, h / 2 - (y - 20) * s }'
-}
-
 # The region WxH+X+Y of window pixels covering the world box (x1, y1)-(x2, y2).
 world_region()
 {
     local ax ay bx by
-    read -r ax ay <<<"$(world_to_window "$1" "$4")"
-    read -r bx by <<<"$(world_to_window "$3" "$2")"
+    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
+    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
     echo "$((bx - ax))x$((by - ay))+$ax+$ay"
 }
 

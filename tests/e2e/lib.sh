@@ -97,6 +97,14 @@ e2e_drag()
     e2e_wait_frames 3
 }
 
+# Window pixel "X Y" of world point (x, y) at the start-up camera: centre
+# (0, 20), 50 world units across the view's height.
+e2e_world_to_window()
+{
+    awk -v x="$1" -v y="$2" -v w="$VIEW_W" -v h="$WINDOW_H" \
+        'BEGIN { s = h / 50; printf "%d %d", w / 2 + x * s, h / 2 - (y - 20) * s }'
+}
+
 # Saves a screenshot of the window as NAME.png among the artefacts; prints its path.
 e2e_shot()
 {

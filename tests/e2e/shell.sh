@@ -10,14 +10,6 @@ VIEW_REGION="${VIEW_W}x$((WINDOW_H - 40))+0+40"   # the view below the text line
 PANEL_REGION="${PANEL_W}x${WINDOW_H}+${VIEW_W}+0"
 LIST_REGION="190x16+$((VIEW_W + 5))+20"
 
-# World point (x, y) to window pixels at the start-up camera: centre (0, 20),
-# 50 world units across the 480-pixel height.
-world_to_window()
-{
-    awk -v x="$1" -v y="$2" -v w="$VIEW_W" -v h="$WINDOW_H" \
-        'BEGIN { s = h / 50; printf "%d %d", w / 2 + x * s, h / 2 - (y - 20) * s }'
-}
-
 e2e_start
 
 # Title and panel.
@@ -93,8 +85,8 @@ e2e_select_from_here()
 e2e_select_from_here "Pyramid"
 e2e_wait_frames 30
 before=$(e2e_shot drag_before)
-read -r gx gy <<<"$(world_to_window 3.6875 19.5)"   # the top box of the settled pyramid
-read -r tx ty <<<"$(world_to_window -14 38)"
+read -r gx gy <<<"$(e2e_world_to_window 3.6875 19.5)"   # the top box of the settled pyramid
+read -r tx ty <<<"$(e2e_world_to_window -14 38)"
 target_region="40x40+$((tx - 20))+$((ty - 20))"
 xdotool mousemove --window "$WIN" "$gx" "$gy"
 sleep 0.05

@@ -5,19 +5,11 @@
 # with 'f'; holding 'm' while dragging moves the computer's target.
 source "$(dirname "$0")/lib.sh"
 
-# World point (x, y) to window pixels at the start-up camera: centre (0, 20),
-# 50 world units across the 480-pixel height.
-world_to_window()
-{
-    awk -v x="$1" -v y="$2" -v w="$VIEW_W" -v h="$WINDOW_H" \
-        'BEGIN { s = h / 50; printf "%d %d", w / 2 + x * s, h / 2 - (y - 20) * s }'
-}
-
 # A square region of 2 * half pixels around a world point.
 region_around()
 {
     local px py
-    read -r px py <<<"$(world_to_window "$1" "$2")"
+    read -r px py <<<"$(e2e_world_to_window "$1" "$2")"
     echo "$((2 * $3))x$((2 * $3))+$((px - $3))+$((py - $3))"
 }
 
@@ -54,7 +46,7 @@ e2e_select "Trajectories"
 aim=$(e2e_shot aim)
 read -r w h x _ <<<"$(colour_box "$aim" "$BELOW_TEXT" "$YELLOW" 5)"
 [ "$w" -gt 40 ] || fail "no predicted path (yellow ${w}x${h})"
-read -r lx _ <<<"$(world_to_window -12 5)"
+read -r lx _ <<<"$(e2e_world_to_window -12 5)"
 if [ "$x" -gt $((lx + 15)) ] || [ "$x" -lt $((lx - 4)) ]; then
     fail "the path starts at x=$x, not at the launcher ($lx)"
 fi
@@ -109,8 +101,8 @@ again=$(e2e_count_colour "$back" "$launch_region" "$AWAKE" 10)
 old_target=$(region_around 11 21.75 6)
 new_target=$(region_around -8 27.75 6)
 [ "$(e2e_count_colour "$back" "$old_target" "$KINEMATIC" 10)" -gt 5 ] || fail "no target at (11, 22)"
-read -r sx sy <<<"$(world_to_window -5 15)"
-read -r ex ey <<<"$(world_to_window -8 28)"
+read -r sx sy <<<"$(e2e_world_to_window -5 15)"
+read -r ex ey <<<"$(e2e_world_to_window -8 28)"
 e2e_keydown m
 e2e_drag "$sx" "$sy" "$ex" "$ey"
 e2e_keyup m
