@@ -62,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Sorvex hex(false);
     std::string hexDocument = hex.writeToString(world);
     std::string numericDocument = sorvex.writeToString(world);
+    // writeToString renders its own tree: it must match JsonCpp's writer.
+    if (hexDocument != Json::StyledWriter().write(hex.b2j(world)) ||
+        numericDocument != Json::StyledWriter().write(sorvex.b2j(world))) {
+        fprintf(stderr, "writeToString differs from the styled text of b2j\n");
+        abort();
+    }
     CheckReadsBack(hexDocument, false);
     CheckReadsBack(numericDocument, true);
 

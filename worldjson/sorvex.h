@@ -106,12 +106,13 @@ public:
 private:
     class Reader;
     friend class Reader;
+    // Fills a Json::Value, or the lighter tree that writeToString renders.
+    template <class Value>
+    class Writer;
+    template <class Value>
+    friend class Writer;
 
-    Json::Value fixtureJson(b2Fixture* fixture, const compat::GhostFlags* ghosts);
-    void writeShape(const b2Fixture* fixture, const compat::GhostFlags* ghosts, Json::Value& value);
     bool recordedSpring(b2Joint* joint, float stiffness, float damping, SpringRecord& spring);
-    void springToJson(b2Joint* joint, float stiffness, float damping, const char* frequencyKey,
-                      const char* dampingKey, Json::Value& value);
     b2World* readDocument(const Json::Value& root);
 
     bool m_numericFloats;

@@ -2,6 +2,7 @@
 #include "worldjson/sorvex.h"
 
 #include "physics/two_sided.h"
+#include "worldjson/styled_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,14 +20,6 @@ Sorvex::Sorvex(bool numericFloats)
 
 // ---------------------------------------------------------------------------
 // Output
-
-std::string Sorvex::writeToString(b2World* world)
-{
-    if (world == nullptr)
-        return std::string();
-    Json::StyledWriter writer;
-    return writer.write(b2j(world));
-}
 
 namespace {
 
@@ -117,220 +110,228 @@ std::string Sorvex::floatToHex(float f)
     return text;
 }
 
-void Sorvex::floatToJson(const char* name, float f, Json::Value& value)
-{
-    if (f == 0.0f)
-        value[name] = 0;
-    else if (f == 1.0f)
-        value[name] = 1;
-    else if (m_numericFloats)
-        value[name] = double(f);
-    else
-        value[name] = floatToHex(f);
-}
-
-void Sorvex::vecToJson(const char* name, b2Vec2 v, Json::Value& value, int index)
-{
-    if (index < 0) {
-        if (v.x == 0.0f && v.y == 0.0f) {
-            value[name] = 0;
-        } else {
-            Json::Value& vec = value[name];
-            floatToJson("x", v.x, vec);
-            floatToJson("y", v.y, vec);
-        }
-        return;
-    }
-
-    Json::Value& vec = value[name];
-    Json::ArrayIndex i = Json::ArrayIndex(index);
-    if (m_numericFloats) {
-        vec["x"][i] = double(v.x);
-        vec["y"][i] = double(v.y);
-    } else {
-        vec["x"][i] = v.x == 0.0f ? Json::Value(0) : Json::Value(floatToHex(v.x));
-        vec["y"][i] = v.y == 0.0f ? Json::Value(0) : Json::Value(floatToHex(v.y));
-    }
-}
-
 // ---------------------------------------------------------------------------
-// World, bodies, fixtures
+// The document, into a Json::Value (b2j) or a TextNode (writeToString)
 
-Json::Value Sorvex::b2j(b2World* world)
+template <class Value>
+class Sorvex::Writer
 {
-    m_bodyIndexMap.clear();
-    m_jointIndexMap.clear();
+public:
+    explicit Writer(Sorvex& owner) : m_owner(owner) {}
 
-    Json::Value root;
-    vecToJson("gravity", world->GetGravity(), root);
-    root["allowSleep"] = world->GetAllowSleeping();
-    root["autoClearForces"] = world->GetAutoClearForces();
-    root["warmStarting"] = world->GetWarmStarting();
-    root["continuousPhysics"] = world->GetContinuousPhysics();
-    root["subStepping"] = world->GetSubStepping();
-
-    int i = 0;
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        m_bodyIndexMap[body] = i;
-        root["body"][Json::ArrayIndex(i)] = b2j(body);
-        ++i;
+    void floatTo(const char* name, float f, Value& value)
+    {
+        if (f == 0.0f)
+            value[name] = 0;
+        else if (f == 1.0f)
+            value[name] = 1;
+        else if (m_owner.m_numericFloats)
+            value[name] = double(f);
+        else
+            value[name] = floatToHex(f);
     }
 
-    // Gear joints last, so the joints they couple already have indices.
-    int c = 0;
-    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
-        if (joint->GetType() == e_gearJoint)
-            continue;
-        root["joint"][Json::ArrayIndex(c)] = b2j(joint);
-        m_jointIndexMap[joint] = c;
-        ++c;
-    }
-    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
-        if (joint->GetType() != e_gearJoint)
-            continue;
-        root["joint"][Json::ArrayIndex(c)] = b2j(joint);
-        m_jointIndexMap[joint] = c;
-        ++c;
-    }
-    return root;
-}
-
-Json::Value Sorvex::b2j(b2Body* body)
-{
-    Json::Value value;
-    std::string name = getBodyName(body);
-    if (!name.empty())
-        value["name"] = name;
-
-    static const char* const kTypeComments[] = {"//static", "//kinematic", "//dynamic"};
-    int type = int(body->GetType());
-    value["type"] = type;
-    if (type >= 0 && type <= 2)
-        value["type"].setComment(std::string(kTypeComments[type]), Json::commentAfterOnSameLine);
-
-    vecToJson("position", body->GetPosition(), value);
-    floatToJson("angle", body->GetAngle(), value);
-    vecToJson("linearVelocity", body->GetLinearVelocity(), value);
-    floatToJson("angularVelocity", body->GetAngularVelocity(), value);
-    if (body->GetLinearDamping() != 0.0f)
-        floatToJson("linearDamping", body->GetLinearDamping(), value);
-    if (body->GetAngularDamping() != 0.0f)
-        floatToJson("angularDamping", body->GetAngularDamping(), value);
-    if (body->GetGravityScale() != 1.0f)
-        floatToJson("gravityScale", body->GetGravityScale(), value);
-    if (body->IsBullet())
-        value["bullet"] = true;
-    if (!body->IsSleepingAllowed())
-        value["allowSleep"] = false;
-    if (body->IsAwake())
-        value["awake"] = true;
-    if (!compat::IsActive(body))
-        value["active"] = false;
-    if (body->IsFixedRotation())
-        value["fixedRotation"] = true;
-
-    if (body->GetMass() != 0.0f)
-        floatToJson("massData-mass", body->GetMass(), value);
-    b2Vec2 center = body->GetLocalCenter();
-    if (center.x != 0.0f || center.y != 0.0f)
-        vecToJson("massData-center", center, value);
-    // The inertia is written about the body origin. A body that does not
-    // rotate (no inertia about its centre of mass) writes none: m |c|^2
-    // alone would read back as a body with zero central inertia, which Box2D
-    // rejects.
-    float inertia = body->GetInertia();
-    if (inertia != 0.0f && inertia - body->GetMass() * b2Dot(center, center) != 0.0f)
-        floatToJson("massData-I", inertia, value);
-
-    // Hidden twins (see physics/two_sided.h) are not part of the document;
-    // a twin sits just before its original and carries its ghost flags.
-    Json::ArrayIndex i = 0;
-    const b2Fixture* previous = nullptr;
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        if (!compat::IsTwin(fixture)) {
-            compat::GhostFlags ghosts;
-            bool twoSided = compat::IsTwinOf(previous, fixture);
-            if (twoSided)
-                ghosts = compat::TwinGhostFlags(previous);
-            value["fixture"][i++] = fixtureJson(fixture, twoSided ? &ghosts : nullptr);
+    void vecTo(const char* name, b2Vec2 v, Value& value, int index = -1)
+    {
+        if (index < 0) {
+            if (v.x == 0.0f && v.y == 0.0f) {
+                value[name] = 0;
+            } else {
+                Value& vec = value[name];
+                floatTo("x", v.x, vec);
+                floatTo("y", v.y, vec);
+            }
+            return;
         }
-        previous = fixture;
+        // Array form: numbers are always reals; hex keeps the integer 0.
+        Value& vec = value[name];
+        Json::ArrayIndex i = Json::ArrayIndex(index);
+        arrayElementTo(v.x, vec["x"][i]);
+        arrayElementTo(v.y, vec["y"][i]);
     }
-    return value;
-}
 
-Json::Value Sorvex::b2j(b2Fixture* fixture)
+    Value world(b2World* world)
+    {
+        m_owner.m_bodyIndexMap.clear();
+        m_owner.m_jointIndexMap.clear();
+
+        Value root;
+        vecTo("gravity", world->GetGravity(), root);
+        root["allowSleep"] = world->GetAllowSleeping();
+        root["autoClearForces"] = world->GetAutoClearForces();
+        root["warmStarting"] = world->GetWarmStarting();
+        root["continuousPhysics"] = world->GetContinuousPhysics();
+        root["subStepping"] = world->GetSubStepping();
+
+        int i = 0;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            m_owner.m_bodyIndexMap[b] = i;
+            root["body"][Json::ArrayIndex(i)] = body(b);
+            ++i;
+        }
+
+        // Gear joints last, so the joints they couple already have indices.
+        int c = 0;
+        for (int gears = 0; gears < 2; ++gears) {
+            for (b2Joint* j = world->GetJointList(); j; j = j->GetNext()) {
+                if ((j->GetType() == e_gearJoint) != (gears == 1))
+                    continue;
+                root["joint"][Json::ArrayIndex(c)] = joint(j);
+                m_owner.m_jointIndexMap[j] = c;
+                ++c;
+            }
+        }
+        return root;
+    }
+
+    Value body(b2Body* body)
+    {
+        Value value;
+        std::string name = m_owner.getBodyName(body);
+        if (!name.empty())
+            value["name"] = name;
+
+        static const char* const kTypeComments[] = {"//static", "//kinematic", "//dynamic"};
+        int type = int(body->GetType());
+        value["type"] = type;
+        if (type >= 0 && type <= 2)
+            value["type"].setComment(std::string(kTypeComments[type]), Json::commentAfterOnSameLine);
+
+        vecTo("position", body->GetPosition(), value);
+        floatTo("angle", body->GetAngle(), value);
+        vecTo("linearVelocity", body->GetLinearVelocity(), value);
+        floatTo("angularVelocity", body->GetAngularVelocity(), value);
+        if (body->GetLinearDamping() != 0.0f)
+            floatTo("linearDamping", body->GetLinearDamping(), value);
+        if (body->GetAngularDamping() != 0.0f)
+            floatTo("angularDamping", body->GetAngularDamping(), value);
+        if (body->GetGravityScale() != 1.0f)
+            floatTo("gravityScale", body->GetGravityScale(), value);
+        if (body->IsBullet())
+            value["bullet"] = true;
+        if (!body->IsSleepingAllowed())
+            value["allowSleep"] = false;
+        if (body->IsAwake())
+            value["awake"] = true;
+        if (!compat::IsActive(body))
+            value["active"] = false;
+        if (body->IsFixedRotation())
+            value["fixedRotation"] = true;
+
+        if (body->GetMass() != 0.0f)
+            floatTo("massData-mass", body->GetMass(), value);
+        b2Vec2 center = body->GetLocalCenter();
+        if (center.x != 0.0f || center.y != 0.0f)
+            vecTo("massData-center", center, value);
+        // The inertia is written about the body origin. A body that does not
+        // rotate (no inertia about its centre of mass) writes none: m |c|^2
+        // alone would read back as a body with zero central inertia, which
+        // Box2D rejects.
+        float inertia = body->GetInertia();
+        if (inertia != 0.0f && inertia - body->GetMass() * b2Dot(center, center) != 0.0f)
+            floatTo("massData-I", inertia, value);
+
+        // Hidden twins (see physics/two_sided.h) are not part of the
+        // document; a twin sits just before its original and carries its
+        // ghost flags.
+        Json::ArrayIndex i = 0;
+        const b2Fixture* previous = nullptr;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (!compat::IsTwin(f)) {
+                compat::GhostFlags ghosts;
+                bool twoSided = compat::IsTwinOf(previous, f);
+                if (twoSided)
+                    ghosts = compat::TwinGhostFlags(previous);
+                value["fixture"][i++] = fixture(f, twoSided ? &ghosts : nullptr);
+            }
+            previous = f;
+        }
+        return value;
+    }
+
+    // ghosts are the 2.3 ghost flags when they are known (a two-sided chain
+    // or edge made by the reader); otherwise they follow from the shape.
+    Value fixture(b2Fixture* fixture, const compat::GhostFlags* ghosts)
+    {
+        Value value;
+        std::string name = m_owner.getFixtureName(fixture);
+        if (!name.empty())
+            value["name"] = name;
+
+        if (fixture->GetRestitution() != 0.0f)
+            floatTo("restitution", fixture->GetRestitution(), value);
+        if (fixture->GetFriction() != 0.0f)
+            floatTo("friction", fixture->GetFriction(), value);
+        if (fixture->GetDensity() != 0.0f)
+            floatTo("density", fixture->GetDensity(), value);
+        if (fixture->IsSensor())
+            value["sensor"] = true;
+
+        const b2Filter& filter = fixture->GetFilterData();
+        if (filter.categoryBits != 0x0001)
+            value["filter-categoryBits"] = int(filter.categoryBits);
+        if (filter.maskBits != 0xFFFF)
+            value["filter-maskBits"] = int(filter.maskBits);
+        if (filter.groupIndex != 0)
+            value["filter-groupIndex"] = int(filter.groupIndex);
+
+        shape(fixture->GetShape(), ghosts, value);
+        return value;
+    }
+
+    Value joint(b2Joint* joint);
+
+private:
+    void arrayElementTo(float f, Value& element)
+    {
+        if (m_owner.m_numericFloats)
+            element = double(f);
+        else if (f == 0.0f)
+            element = 0;
+        else
+            element = floatToHex(f);
+    }
+
+    void shape(const b2Shape* shape, const compat::GhostFlags* ghosts, Value& value);
+    void springTo(b2Joint* joint, float stiffness, float damping, const char* frequencyKey, const char* dampingKey,
+                  Value& value);
+
+    Sorvex& m_owner;
+};
+
+template <class Value>
+void Sorvex::Writer<Value>::shape(const b2Shape* shape, const compat::GhostFlags* ghosts, Value& value)
 {
-    compat::GhostFlags ghosts;
-    bool twoSided = compat::GetGhostFlags(fixture, &ghosts);
-    return fixtureJson(fixture, twoSided ? &ghosts : nullptr);
-}
-
-Json::Value Sorvex::fixtureJson(b2Fixture* fixture, const compat::GhostFlags* ghosts)
-{
-    Json::Value value;
-    std::string name = getFixtureName(fixture);
-    if (!name.empty())
-        value["name"] = name;
-
-    if (fixture->GetRestitution() != 0.0f)
-        floatToJson("restitution", fixture->GetRestitution(), value);
-    if (fixture->GetFriction() != 0.0f)
-        floatToJson("friction", fixture->GetFriction(), value);
-    if (fixture->GetDensity() != 0.0f)
-        floatToJson("density", fixture->GetDensity(), value);
-    if (fixture->IsSensor())
-        value["sensor"] = true;
-
-    const b2Filter& filter = fixture->GetFilterData();
-    if (filter.categoryBits != 0x0001)
-        value["filter-categoryBits"] = int(filter.categoryBits);
-    if (filter.maskBits != 0xFFFF)
-        value["filter-maskBits"] = int(filter.maskBits);
-    if (filter.groupIndex != 0)
-        value["filter-groupIndex"] = int(filter.groupIndex);
-
-    writeShape(fixture, ghosts, value);
-    return value;
-}
-
-// Sets the fixture's shape member. ghosts are the 2.3 ghost flags when they
-// are known (a two-sided chain or edge made by the reader); otherwise they
-// are inferred from the 2.4.1 shape.
-void Sorvex::writeShape(const b2Fixture* fixture, const compat::GhostFlags* ghosts, Json::Value& value)
-{
-    const b2Shape* shape = fixture->GetShape();
     switch (shape->GetType()) {
     case b2Shape::e_circle: {
         const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
-        Json::Value& member = value["circle"];
-        floatToJson("radius", circle->m_radius, member);
-        vecToJson("center", circle->m_p, member);
+        Value& member = value["circle"];
+        floatTo("radius", circle->m_radius, member);
+        vecTo("center", circle->m_p, member);
         break;
     }
     case b2Shape::e_edge: {
         const b2EdgeShape* edge = static_cast<const b2EdgeShape*>(shape);
         bool hasVertex0 = ghosts ? ghosts->hasPrevious : edge->m_oneSided;
         bool hasVertex3 = ghosts ? ghosts->hasNext : edge->m_oneSided;
-        Json::Value member;
-        vecToJson("vertex1", edge->m_vertex1, member);
-        vecToJson("vertex2", edge->m_vertex2, member);
+        Value& member = value["edge"];
+        vecTo("vertex1", edge->m_vertex1, member);
+        vecTo("vertex2", edge->m_vertex2, member);
         if (hasVertex0) {
             member["hasVertex0"] = true;
-            vecToJson("vertex0", edge->m_vertex0, member);
+            vecTo("vertex0", edge->m_vertex0, member);
         }
         if (hasVertex3) {
             member["hasVertex3"] = true;
-            vecToJson("vertex3", edge->m_vertex3, member);
+            vecTo("vertex3", edge->m_vertex3, member);
         }
-        value["edge"] = std::move(member);
         break;
     }
     case b2Shape::e_chain: {
         const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
-        Json::Value member;
+        Value& member = value["chain"];
         for (int32 i = 0; i < chain->m_count; ++i)
-            vecToJson("vertices", chain->m_vertices[i], member, i);
+            vecTo("vertices", chain->m_vertices[i], member, i);
         bool hasPrevious, hasNext;
         if (ghosts) {
             hasPrevious = ghosts->hasPrevious;
@@ -343,21 +344,19 @@ void Sorvex::writeShape(const b2Fixture* fixture, const compat::GhostFlags* ghos
         }
         if (hasPrevious) {
             member["hasPrevVertex"] = true;
-            vecToJson("prevVertex", chain->m_prevVertex, member);
+            vecTo("prevVertex", chain->m_prevVertex, member);
         }
         if (hasNext) {
             member["hasNextVertex"] = true;
-            vecToJson("nextVertex", chain->m_nextVertex, member);
+            vecTo("nextVertex", chain->m_nextVertex, member);
         }
-        value["chain"] = std::move(member);
         break;
     }
     case b2Shape::e_polygon: {
         const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
-        Json::Value member;
+        Value& member = value["polygon"];
         for (int32 i = 0; i < polygon->m_count; ++i)
-            vecToJson("vertices", polygon->m_vertices[i], member, i);
-        value["polygon"] = std::move(member);
+            vecTo("vertices", polygon->m_vertices[i], member, i);
         break;
     }
     default:
@@ -365,9 +364,6 @@ void Sorvex::writeShape(const b2Fixture* fixture, const compat::GhostFlags* ghos
         break;
     }
 }
-
-// ---------------------------------------------------------------------------
-// Joints
 
 bool Sorvex::recordedSpring(b2Joint* joint, float stiffness, float damping, SpringRecord& spring)
 {
@@ -384,15 +380,16 @@ bool Sorvex::recordedSpring(b2Joint* joint, float stiffness, float damping, Spri
     return true;
 }
 
-void Sorvex::springToJson(b2Joint* joint, float stiffness, float damping, const char* frequencyKey,
-                          const char* dampingKey, Json::Value& value)
+template <class Value>
+void Sorvex::Writer<Value>::springTo(b2Joint* joint, float stiffness, float damping, const char* frequencyKey,
+                                     const char* dampingKey, Value& value)
 {
-    SpringRecord spring;
-    if (!recordedSpring(joint, stiffness, damping, spring))
+    SpringRecord spring{0.0f, 0.0f};
+    if (!m_owner.recordedSpring(joint, stiffness, damping, spring))
         compat::LinearSpringToHz(stiffness, damping, joint->GetBodyA(), joint->GetBodyB(), spring.frequencyHz,
                                  spring.dampingRatio);
-    floatToJson(frequencyKey, spring.frequencyHz, value);
-    floatToJson(dampingKey, spring.dampingRatio, value);
+    floatTo(frequencyKey, spring.frequencyHz, value);
+    floatTo(dampingKey, spring.dampingRatio, value);
 }
 
 namespace {
@@ -408,14 +405,15 @@ bool MatchesDistanceForm(const b2DistanceJoint* joint, float frequencyHz)
 
 } // namespace
 
-Json::Value Sorvex::b2j(b2Joint* joint)
+template <class Value>
+Value Sorvex::Writer<Value>::joint(b2Joint* joint)
 {
-    Json::Value value;
-    value["bodyA"] = lookupBodyIndex(joint->GetBodyA());
-    value["bodyB"] = lookupBodyIndex(joint->GetBodyB());
+    Value value;
+    value["bodyA"] = m_owner.lookupBodyIndex(joint->GetBodyA());
+    value["bodyB"] = m_owner.lookupBodyIndex(joint->GetBodyB());
     if (joint->GetCollideConnected())
         value["collideConnected"] = true;
-    std::string name = getJointName(joint);
+    std::string name = m_owner.getJointName(joint);
     if (!name.empty())
         value["name"] = name;
 
@@ -426,111 +424,111 @@ Json::Value Sorvex::b2j(b2Joint* joint)
     case e_revoluteJoint: {
         b2RevoluteJoint* j = static_cast<b2RevoluteJoint*>(joint);
         value["type"] = "revolute";
-        vecToJson("anchorA", j->GetLocalAnchorA(), value);
-        vecToJson("anchorB", j->GetLocalAnchorB(), value);
-        floatToJson("refAngle", j->GetReferenceAngle(), value);
-        floatToJson("jointSpeed", j->GetJointSpeed(), value);
+        vecTo("anchorA", j->GetLocalAnchorA(), value);
+        vecTo("anchorB", j->GetLocalAnchorB(), value);
+        floatTo("refAngle", j->GetReferenceAngle(), value);
+        floatTo("jointSpeed", j->GetJointSpeed(), value);
         value["enableLimit"] = j->IsLimitEnabled();
-        floatToJson("lowerLimit", j->GetLowerLimit(), value);
-        floatToJson("upperLimit", j->GetUpperLimit(), value);
+        floatTo("lowerLimit", j->GetLowerLimit(), value);
+        floatTo("upperLimit", j->GetUpperLimit(), value);
         value["enableMotor"] = j->IsMotorEnabled();
-        floatToJson("motorSpeed", j->GetMotorSpeed(), value);
-        floatToJson("maxMotorTorque", j->GetMaxMotorTorque(), value);
+        floatTo("motorSpeed", j->GetMotorSpeed(), value);
+        floatTo("maxMotorTorque", j->GetMaxMotorTorque(), value);
         break;
     }
     case e_prismaticJoint: {
         b2PrismaticJoint* j = static_cast<b2PrismaticJoint*>(joint);
         value["type"] = "prismatic";
-        vecToJson("anchorA", j->GetLocalAnchorA(), value);
-        vecToJson("anchorB", j->GetLocalAnchorB(), value);
-        vecToJson("localAxisA", j->GetLocalAxisA(), value);
-        floatToJson("refAngle", j->GetReferenceAngle(), value);
+        vecTo("anchorA", j->GetLocalAnchorA(), value);
+        vecTo("anchorB", j->GetLocalAnchorB(), value);
+        vecTo("localAxisA", j->GetLocalAxisA(), value);
+        floatTo("refAngle", j->GetReferenceAngle(), value);
         value["enableLimit"] = j->IsLimitEnabled();
-        floatToJson("lowerLimit", j->GetLowerLimit(), value);
-        floatToJson("upperLimit", j->GetUpperLimit(), value);
+        floatTo("lowerLimit", j->GetLowerLimit(), value);
+        floatTo("upperLimit", j->GetUpperLimit(), value);
         value["enableMotor"] = j->IsMotorEnabled();
-        floatToJson("maxMotorForce", j->GetMaxMotorForce(), value);
-        floatToJson("motorSpeed", j->GetMotorSpeed(), value);
+        floatTo("maxMotorForce", j->GetMaxMotorForce(), value);
+        floatTo("motorSpeed", j->GetMotorSpeed(), value);
         break;
     }
     case e_distanceJoint: {
         b2DistanceJoint* j = static_cast<b2DistanceJoint*>(joint);
-        SpringRecord spring;
-        bool recorded = recordedSpring(joint, j->GetStiffness(), j->GetDamping(), spring) &&
+        SpringRecord spring{0.0f, 0.0f};
+        bool recorded = m_owner.recordedSpring(joint, j->GetStiffness(), j->GetDamping(), spring) &&
                         MatchesDistanceForm(j, spring.frequencyHz);
-        vecToJson("anchorA", j->GetLocalAnchorA(), value);
-        vecToJson("anchorB", j->GetLocalAnchorB(), value);
+        vecTo("anchorA", j->GetLocalAnchorA(), value);
+        vecTo("anchorB", j->GetLocalAnchorB(), value);
         if (!recorded && compat::IsRope(joint)) {
             value["type"] = "rope";
-            floatToJson("maxLength", j->GetMaxLength(), value);
+            floatTo("maxLength", j->GetMaxLength(), value);
             break;
         }
         value["type"] = "distance";
-        floatToJson("length", j->GetLength(), value);
+        floatTo("length", j->GetLength(), value);
         if (recorded) {
-            floatToJson("frequency", spring.frequencyHz, value);
-            floatToJson("dampingRatio", spring.dampingRatio, value);
+            floatTo("frequency", spring.frequencyHz, value);
+            floatTo("dampingRatio", spring.dampingRatio, value);
         } else {
-            springToJson(joint, j->GetStiffness(), j->GetDamping(), "frequency", "dampingRatio", value);
+            springTo(joint, j->GetStiffness(), j->GetDamping(), "frequency", "dampingRatio", value);
         }
         break;
     }
     case e_pulleyJoint: {
         b2PulleyJoint* j = static_cast<b2PulleyJoint*>(joint);
         value["type"] = "pulley";
-        vecToJson("groundAnchorA", j->GetGroundAnchorA(), value);
-        vecToJson("groundAnchorB", j->GetGroundAnchorB(), value);
-        vecToJson("anchorA", j->GetBodyA()->GetLocalPoint(j->GetAnchorA()), value);
-        vecToJson("anchorB", j->GetBodyB()->GetLocalPoint(j->GetAnchorB()), value);
-        floatToJson("lengthA", (j->GetGroundAnchorA() - j->GetAnchorA()).Length(), value);
-        floatToJson("lengthB", (j->GetGroundAnchorB() - j->GetAnchorB()).Length(), value);
-        floatToJson("ratio", j->GetRatio(), value);
+        vecTo("groundAnchorA", j->GetGroundAnchorA(), value);
+        vecTo("groundAnchorB", j->GetGroundAnchorB(), value);
+        vecTo("anchorA", j->GetBodyA()->GetLocalPoint(j->GetAnchorA()), value);
+        vecTo("anchorB", j->GetBodyB()->GetLocalPoint(j->GetAnchorB()), value);
+        floatTo("lengthA", (j->GetGroundAnchorA() - j->GetAnchorA()).Length(), value);
+        floatTo("lengthB", (j->GetGroundAnchorB() - j->GetAnchorB()).Length(), value);
+        floatTo("ratio", j->GetRatio(), value);
         break;
     }
     case e_mouseJoint: {
         b2MouseJoint* j = static_cast<b2MouseJoint*>(joint);
         value["type"] = "mouse";
-        vecToJson("target", j->GetTarget(), value);
-        vecToJson("anchorB", j->GetAnchorB(), value);
-        floatToJson("maxForce", j->GetMaxForce(), value);
-        springToJson(joint, j->GetStiffness(), j->GetDamping(), "frequency", "dampingRatio", value);
+        vecTo("target", j->GetTarget(), value);
+        vecTo("anchorB", j->GetAnchorB(), value);
+        floatTo("maxForce", j->GetMaxForce(), value);
+        springTo(joint, j->GetStiffness(), j->GetDamping(), "frequency", "dampingRatio", value);
         break;
     }
     case e_gearJoint: {
         b2GearJoint* j = static_cast<b2GearJoint*>(joint);
         value["type"] = "gear";
-        value["joint1"] = lookupJointIndex(j->GetJoint1());
-        value["joint2"] = lookupJointIndex(j->GetJoint2());
+        value["joint1"] = m_owner.lookupJointIndex(j->GetJoint1());
+        value["joint2"] = m_owner.lookupJointIndex(j->GetJoint2());
         value["ratio"] = double(j->GetRatio());
         break;
     }
     case e_wheelJoint: {
         b2WheelJoint* j = static_cast<b2WheelJoint*>(joint);
         value["type"] = "wheel";
-        vecToJson("anchorA", j->GetLocalAnchorA(), value);
-        vecToJson("anchorB", j->GetLocalAnchorB(), value);
-        vecToJson("localAxisA", j->GetLocalAxisA(), value);
+        vecTo("anchorA", j->GetLocalAnchorA(), value);
+        vecTo("anchorB", j->GetLocalAnchorB(), value);
+        vecTo("localAxisA", j->GetLocalAxisA(), value);
         value["enableMotor"] = j->IsMotorEnabled();
-        floatToJson("motorSpeed", j->GetMotorSpeed(), value);
-        floatToJson("maxMotorTorque", j->GetMaxMotorTorque(), value);
-        springToJson(joint, j->GetStiffness(), j->GetDamping(), "springFrequency", "springDampingRatio", value);
+        floatTo("motorSpeed", j->GetMotorSpeed(), value);
+        floatTo("maxMotorTorque", j->GetMaxMotorTorque(), value);
+        springTo(joint, j->GetStiffness(), j->GetDamping(), "springFrequency", "springDampingRatio", value);
         break;
     }
     case e_weldJoint: {
         b2WeldJoint* j = static_cast<b2WeldJoint*>(joint);
         value["type"] = "weld";
-        vecToJson("anchorA", j->GetLocalAnchorA(), value);
-        vecToJson("anchorB", j->GetLocalAnchorB(), value);
-        floatToJson("refAngle", j->GetReferenceAngle(), value);
+        vecTo("anchorA", j->GetLocalAnchorA(), value);
+        vecTo("anchorB", j->GetLocalAnchorB(), value);
+        floatTo("refAngle", j->GetReferenceAngle(), value);
         break;
     }
     case e_frictionJoint: {
         b2FrictionJoint* j = static_cast<b2FrictionJoint*>(joint);
         value["type"] = "friction";
-        vecToJson("anchorA", j->GetLocalAnchorA(), value);
-        vecToJson("anchorB", j->GetLocalAnchorB(), value);
-        floatToJson("maxForce", j->GetMaxForce(), value);
-        floatToJson("maxTorque", j->GetMaxTorque(), value);
+        vecTo("anchorA", j->GetLocalAnchorA(), value);
+        vecTo("anchorB", j->GetLocalAnchorB(), value);
+        floatTo("maxForce", j->GetMaxForce(), value);
+        floatTo("maxTorque", j->GetMaxTorque(), value);
         break;
     }
     default:
@@ -538,6 +536,39 @@ Json::Value Sorvex::b2j(b2Joint* joint)
         break;
     }
     return value;
+}
+
+// ---------------------------------------------------------------------------
+// The public writing operations
+
+std::string Sorvex::writeToString(b2World* world)
+{
+    if (world == nullptr)
+        return std::string();
+    // The same text as Json::StyledWriter().write(b2j(world)), without
+    // building a Json::Value (see styled_text.h).
+    return Writer<worldjson::TextNode>(*this).world(world).styledText();
+}
+
+Json::Value Sorvex::b2j(b2World* world) { return Writer<Json::Value>(*this).world(world); }
+Json::Value Sorvex::b2j(b2Body* body) { return Writer<Json::Value>(*this).body(body); }
+Json::Value Sorvex::b2j(b2Joint* joint) { return Writer<Json::Value>(*this).joint(joint); }
+
+Json::Value Sorvex::b2j(b2Fixture* fixture)
+{
+    compat::GhostFlags ghosts;
+    bool twoSided = compat::GetGhostFlags(fixture, &ghosts);
+    return Writer<Json::Value>(*this).fixture(fixture, twoSided ? &ghosts : nullptr);
+}
+
+void Sorvex::floatToJson(const char* name, float f, Json::Value& value)
+{
+    Writer<Json::Value>(*this).floatTo(name, f, value);
+}
+
+void Sorvex::vecToJson(const char* name, b2Vec2 v, Json::Value& value, int index)
+{
+    Writer<Json::Value>(*this).vecTo(name, v, value, index);
 }
 
 // ---------------------------------------------------------------------------

@@ -390,3 +390,34 @@ TEST(WorldJsonWriter, EveryKindWorldWritesEveryShapeAndJointKind)
 }
 
 } // namespace
+
+namespace {
+
+// writeToString renders its own light tree; it must give exactly the text of
+// JsonCpp's styled writer over b2j.
+TEST(WorldJsonWriter, StringIsTheStyledWriterTextOfTheDocument)
+{
+    for (bool numeric : {false, true}) {
+        Sorvex sorvex(numeric);
+        std::unique_ptr<b2World> world(BuildEveryKindWorld(sorvex));
+        // Long vertex lists go over several lines, short ones stay on one.
+        b2Body* ground = world->GetBodyList();
+        std::vector<b2Vec2> path;
+        for (int i = 0; i < 40; ++i)
+            path.push_back(b2Vec2(float(i), 0.1f * float(i % 3)));
+        b2ChainShape chain;
+        compat::CreateChain(chain, path.data(), int32(path.size()));
+        ground->CreateFixture(&chain, 0.0f);
+        sorvex.setBodyName(ground, "quote \" backslash \\ tab \t caf\xc3\xa9");
+        b2BodyDef def;
+        world->CreateBody(&def);
+
+        std::string text = sorvex.writeToString(world.get());
+        EXPECT_EQ(text, Json::StyledWriter().write(sorvex.b2j(world.get()))) << (numeric ? "numbers" : "hex");
+    }
+    b2World empty(b2Vec2(0.0f, 0.0f));
+    Sorvex sorvex(true);
+    EXPECT_EQ(sorvex.writeToString(&empty), Json::StyledWriter().write(sorvex.b2j(&empty)));
+}
+
+} // namespace
