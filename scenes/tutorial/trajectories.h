@@ -138,7 +138,10 @@ public:
             m_userFired = false;
             break;
         case 'a':
-            m_launchSpeed *= 1.02f;
+            // No upper bound but the float's own: past it the speed would
+            // become infinite and a launch would fill the world with NaNs.
+            if (std::isfinite(m_launchSpeed * 1.02f))
+                m_launchSpeed *= 1.02f;
             break;
         case 's':
             m_launchSpeed *= 0.98f;

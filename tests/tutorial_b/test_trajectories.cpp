@@ -587,4 +587,23 @@ TEST(Trajectories, HelpLinesFollowTheBaseLines)
     }
 }
 
+// Holding 'a' long enough to pass the largest float leaves the speed finite,
+// and a launch at that speed keeps the world finite.
+TEST(Trajectories, LaunchSpeedStopsAtTheLargestFloat)
+{
+    std::unique_ptr<Scene> scene = NewScene();
+    for (int i = 0; i < 5000; ++i)
+        scene->Keyboard('a');
+    EXPECT_TRUE(std::isfinite(scene->m_launchSpeed));
+    EXPECT_GT(scene->m_launchSpeed, 1e38f);
+    scene->Keyboard('q');
+    Settings settings;
+    for (int i = 0; i < 10; ++i)
+        RunFrame(scene.get(), settings);
+    for (b2Body* b = scene->m_world->GetBodyList(); b; b = b->GetNext()) {
+        EXPECT_TRUE(std::isfinite(b->GetPosition().x));
+        EXPECT_TRUE(std::isfinite(b->GetPosition().y));
+    }
+}
+
 } // namespace
