@@ -370,6 +370,15 @@ std::string Describe(const char* kind, size_t index, const std::string& name)
 
 bool IsUsableAxis(const b2Vec2& axis) { return axis.Length() > b2_epsilon; }
 
+bool IsGearJoint(const Json::Value& joint)
+{
+    const Json::Value* type = Member(joint, "type");
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    return type && type->isString() && type->getString(&begin, &end) && end - begin == 4 &&
+           memcmp(begin, "gear", 4) == 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -472,9 +481,7 @@ void Sorvex::Reader::world(const Json::Value& root, b2World*& world)
         for (int pass = 0; pass < 2; ++pass) {
             for (Json::ArrayIndex i = 0; i < count; ++i) {
                 const Json::Value& value = (*joints)[i];
-                const Json::Value* type = Member(value, "type");
-                bool gear = type && type->isString() && type->asString() == "gear";
-                if (gear == (pass == 1))
+                if (IsGearJoint(value) == (pass == 1))
                     m_owner.m_readJoints.push_back(joint(world, value, i));
             }
         }
