@@ -552,15 +552,15 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
 b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
                                    MassReplay& mass)
 {
-    std::string object = Describe("fixture", index, "") + " of body " + std::to_string(bodyIndex);
+    std::string name;
+    // Named only when something is skipped.
+    auto object = [&] { return Describe("fixture", index, name) + " of body " + std::to_string(bodyIndex); };
     if (!value.isObject()) {
-        skip(object, "it is not an object");
+        skip(object(), "it is not an object");
         return nullptr;
     }
     Fields fields(value);
-    std::string name = fields.text("name");
-    if (!name.empty())
-        object = Describe("fixture", index, name) + " of body " + std::to_string(bodyIndex);
+    name = fields.text("name");
 
     b2FixtureDef def;
     def.restitution = fields.number("restitution", 0.0f, kNonNegative);
@@ -580,16 +580,16 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         }
     }
     if (fields.failed()) {
-        skip(object, fields.problem());
+        skip(object(), fields.problem());
         return nullptr;
     }
     if (shapeKey == nullptr) {
-        skipQuietly(object, "it has no shape");
+        skipQuietly(object(), "it has no shape");
         return nullptr;
     }
     const Json::Value& shapeValue = *fields.member(shapeKey);
     if (!shapeValue.isObject()) {
-        skip(object, "\"" + std::string(shapeKey) + "\" is not an object");
+        skip(object(), "\"" + std::string(shapeKey) + "\" is not an object");
         return nullptr;
     }
 
@@ -642,11 +642,11 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         }
     }
     if (shape.failed()) {
-        skip(object, shape.problem());
+        skip(object(), shape.problem());
         return nullptr;
     }
     if (def.density != 0.0f && !mass.accepts(shapeMass)) {
-        skip(object, "its mass would leave body " + std::to_string(bodyIndex) +
+        skip(object(), "its mass would leave body " + std::to_string(bodyIndex) +
                          " without rotational inertia about its centre of mass");
         return nullptr;
     }
@@ -722,16 +722,16 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
     }
     Fields fields(value);
     std::string name = fields.text("name");
-    std::string object = Describe("joint", index, name);
+    auto object = [&] { return Describe("joint", index, name); };
     int bodyA = fields.integer("bodyA", 0, INT_MIN, INT_MAX);
     int bodyB = fields.integer("bodyB", 0, INT_MIN, INT_MAX);
     if (fields.failed()) {
-        skip(object, fields.problem());
+        skip(object(), fields.problem());
         return nullptr;
     }
     size_t bodyCount = m_owner.m_readBodies.size();
     if (unsigned(bodyA) >= bodyCount || unsigned(bodyB) >= bodyCount) {
-        skipQuietly(object, "\"bodyA\" or \"bodyB\" is not the index of a body");
+        skipQuietly(object(), "\"bodyA\" or \"bodyB\" is not the index of a body");
         return nullptr;
     }
 
@@ -864,12 +864,12 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         d.maxLength = fields.number("maxLength", 0.0f, Range{0.0f, FLT_MAX});
         def = &d;
     } else {
-        skipQuietly(object, "\"type\" is not a joint kind of the format");
+        skipQuietly(object(), "\"type\" is not a joint kind of the format");
         return nullptr;
     }
 
     if (fields.failed() || !readJointBodies(fields, *def, bodyA, bodyB)) {
-        skip(object, fields.problem());
+        skip(object(), fields.problem());
         return nullptr;
     }
 
