@@ -146,7 +146,7 @@ public:
             Fire();
             break;
         case 'a':
-            m_launchSpeed *= 1.02f;
+            m_launchSpeed = FasterLaunchSpeed(m_launchSpeed);
             break;
         case 's':
             m_launchSpeed *= 0.98f;

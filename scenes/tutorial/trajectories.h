@@ -3,6 +3,7 @@
 // shot so that its path peaks just above a movable target.
 #pragma once
 
+#include "scenes/tutorial/tutorial_helpers.h"
 #include "shell/test.h"
 
 #include <GL/gl.h>
@@ -138,10 +139,7 @@ public:
             m_userFired = false;
             break;
         case 'a':
-            // No upper bound but the float's own: past it the speed would
-            // become infinite and a launch would fill the world with NaNs.
-            if (std::isfinite(m_launchSpeed * 1.02f))
-                m_launchSpeed *= 1.02f;
+            m_launchSpeed = FasterLaunchSpeed(m_launchSpeed);
             break;
         case 's':
             m_launchSpeed *= 0.98f;

@@ -29,3 +29,14 @@ inline int TutorialKeyBitFor(unsigned char key)
         return 0;
     }
 }
+
+// Launch speeds grow by 2 % a key press. They stop at 1e15 m/s, far beyond
+// anything the solver can use (it moves a body at most 2 units a step): near
+// the float's limit the speed, or the square the arrows' drag takes of it,
+// overflows and a launch fills the world with NaNs.
+const float32 kMaxLaunchSpeed = 1e15f;
+
+inline float32 FasterLaunchSpeed(float32 speed)
+{
+    return b2Min(1.02f * speed, b2Max(speed, kMaxLaunchSpeed));
+}

@@ -238,6 +238,21 @@ TEST_F(StickyTest, KeysChangeSpeedModeAndDrawing)
     EXPECT_FLOAT_EQ(sticky->m_launchSpeed, 50.0f * 1.02f * 0.98f * 0.98f);
 }
 
+// Holding 'a' long enough stops the speed at its ceiling,
+// and an arrow fired at that speed keeps the world finite.
+TEST_F(StickyTest, LaunchSpeedStopsAtTheLargestFloat)
+{
+    for (int i = 0; i < 5000; ++i)
+        sticky->Keyboard('a');
+    EXPECT_EQ(sticky->m_launchSpeed, kMaxLaunchSpeed);
+    Fire();
+    Frames(10);
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        EXPECT_TRUE(std::isfinite(b->GetPosition().x));
+        EXPECT_TRUE(std::isfinite(b->GetPosition().y));
+    }
+}
+
 TEST_F(StickyTest, FiringLaunchesAlongTheLauncherAndReloads)
 {
     Frames(1);

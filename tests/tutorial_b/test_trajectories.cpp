@@ -587,15 +587,14 @@ TEST(Trajectories, HelpLinesFollowTheBaseLines)
     }
 }
 
-// Holding 'a' long enough to pass the largest float leaves the speed finite,
+// Holding 'a' long enough stops the speed at its ceiling,
 // and a launch at that speed keeps the world finite.
 TEST(Trajectories, LaunchSpeedStopsAtTheLargestFloat)
 {
     std::unique_ptr<Scene> scene = NewScene();
     for (int i = 0; i < 5000; ++i)
         scene->Keyboard('a');
-    EXPECT_TRUE(std::isfinite(scene->m_launchSpeed));
-    EXPECT_GT(scene->m_launchSpeed, 1e38f);
+    EXPECT_EQ(scene->m_launchSpeed, kMaxLaunchSpeed);
     scene->Keyboard('q');
     Settings settings;
     for (int i = 0; i < 10; ++i)
