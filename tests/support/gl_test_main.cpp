@@ -43,9 +43,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "These tests need an X display; run them through ./test, which starts Xvfb.\n");
         return 1;
     }
-    // One rendering thread: the leak checker stops every thread at exit and
-    // can trip over the software renderer's worker threads as they wind down.
+    // No helper threads in the graphics stack (rasterizer workers, the shader
+    // cache writer): the leak checker stops every thread at exit and can trip
+    // over one that is winding down.
     setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(640, 480);
