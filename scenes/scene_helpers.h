@@ -39,19 +39,19 @@ inline int32 BuildBoxPyramid(b2World* world)
     b2PolygonShape box;
     box.SetAsBox(0.5f, 0.5f);
 
-    b2Vec2 x(-7.0f, 0.75f);
-    const b2Vec2 deltaX(0.5625f, 1.25f);
-    const b2Vec2 deltaY(1.125f, 0.0f);
+    b2Vec2 rowStart(-7.0f, 0.75f);
+    const b2Vec2 nextRow(0.5625f, 1.25f);
+    const b2Vec2 nextBox(1.125f, 0.0f);
     int32 made = 0;
     for (int32 i = 0; i < rows; ++i) {
-        b2Vec2 y = x;
+        b2Vec2 position = rowStart;
         for (int32 j = i; j < rows; ++j) {
-            b2Body* body = CreateDynamicBody(world, y);
+            b2Body* body = CreateDynamicBody(world, position);
             body->CreateFixture(&box, 5.0f);
-            y += deltaY;
+            position += nextBox;
             ++made;
         }
-        x += deltaX;
+        rowStart += nextRow;
     }
     return made;
 }

@@ -1,4 +1,5 @@
-// A closed square box without gravity; 'c' adds a circle near its middle.
+// A closed square box without gravity; 'c' adds a circle near the middle of
+// its floor.
 #pragma once
 
 #include "scenes/scene_helpers.h"

@@ -44,7 +44,7 @@ public:
     {
         if (leaves < 1)
             return 0;
-        return int32(ceilf(logf(float32(2 * leaves - 1)) / logf(2.0f)));
+        return int32(std::ceil(std::log(float32(2 * leaves - 1)) / std::log(2.0f)));
     }
 
     void Step(Settings* settings) override
