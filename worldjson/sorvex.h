@@ -113,7 +113,8 @@ private:
     friend class Writer;
 
     bool recordedSpring(b2Joint* joint, float stiffness, float damping, SpringRecord& spring);
-    b2World* readDocument(const Json::Value& root);
+    // Builds the world from a parsed document, releasing its objects as it goes.
+    b2World* readDocument(Json::Value& root);
 
     bool m_numericFloats;
     std::map<b2Body*, int> m_bodyIndexMap;

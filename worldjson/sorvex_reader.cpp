@@ -391,7 +391,9 @@ public:
 
     // Builds the world into `world` (set as soon as it exists, so a caller
     // can delete what was half built if anything throws).
-    void world(const Json::Value& root, b2World*& world);
+    // The document's body and joint objects are released as they are built,
+    // so the world reuses their memory.
+    void world(Json::Value& root, b2World*& world);
     b2Body* body(b2World* world, const Json::Value& value, size_t index);
     b2Fixture* fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
                        MassReplay& mass);
@@ -417,7 +419,7 @@ private:
     Sorvex& m_owner;
 };
 
-void Sorvex::Reader::world(const Json::Value& root, b2World*& world)
+void Sorvex::Reader::world(Json::Value& root, b2World*& world)
 {
     world = nullptr;
     m_owner.m_readBodies.clear();
@@ -435,8 +437,8 @@ void Sorvex::Reader::world(const Json::Value& root, b2World*& world)
     bool warmStarting = fields.flag("warmStarting", false);
     bool continuousPhysics = fields.flag("continuousPhysics", false);
     bool subStepping = fields.flag("subStepping", false);
-    const Json::Value* bodies = fields.array("body");
-    const Json::Value* joints = fields.array("joint");
+    Json::Value* bodies = const_cast<Json::Value*>(fields.array("body"));
+    Json::Value* joints = const_cast<Json::Value*>(fields.array("joint"));
     if (fields.failed()) {
         skip("world", fields.problem());
         return;
@@ -470,8 +472,10 @@ void Sorvex::Reader::world(const Json::Value& root, b2World*& world)
         printf("Recreated behaviour may differ from original.\n");
 
     if (bodies) {
-        for (Json::ArrayIndex i = 0; i < bodies->size() && !(*bodies)[i].isNull(); ++i)
+        for (Json::ArrayIndex i = 0; i < bodies->size() && !(*bodies)[i].isNull(); ++i) {
             m_owner.m_readBodies.push_back(body(world, (*bodies)[i], i));
+            (*bodies)[i] = Json::Value();
+        }
     }
     if (joints) {
         Json::ArrayIndex count = 0;
@@ -480,9 +484,11 @@ void Sorvex::Reader::world(const Json::Value& root, b2World*& world)
         // Gear joints after the others, so the joints they couple exist.
         for (int pass = 0; pass < 2; ++pass) {
             for (Json::ArrayIndex i = 0; i < count; ++i) {
-                const Json::Value& value = (*joints)[i];
-                if (IsGearJoint(value) == (pass == 1))
+                Json::Value& value = (*joints)[i];
+                if (!value.isNull() && IsGearJoint(value) == (pass == 1)) {
                     m_owner.m_readJoints.push_back(joint(world, value, i));
+                    value = Json::Value();
+                }
             }
         }
     }
@@ -905,7 +911,7 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
 // Entry points. Nothing below lets an exception out: the checks above are
 // meant to leave JsonCpp nothing to throw on, and this is the last guard.
 
-b2World* Sorvex::readDocument(const Json::Value& root)
+b2World* Sorvex::readDocument(Json::Value& root)
 {
     Reader reader(*this);
     b2World* world = nullptr;

@@ -105,8 +105,10 @@ std::string Sorvex::floatToHex(float f)
 {
     uint32_t bits;
     memcpy(&bits, &f, sizeof bits);
-    char text[9];
-    snprintf(text, sizeof text, "%08X", unsigned(bits));
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, bits >>= 4)
+        text[size_t(i)] = kDigits[bits & 0xF];
     return text;
 }
 

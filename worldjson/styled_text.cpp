@@ -37,35 +37,53 @@ TextNode& TextNode::operator[](const char* key)
 {
     if (m_kind != Kind::Object) {
         m_kind = Kind::Object;
-        m_members.reserve(8);
+        m_children.clear();
     }
-    for (auto& member : m_members)
-        if (strcmp(member.first, key) == 0)
-            return member.second;
-    m_members.emplace_back(key, TextNode());
-    return m_members.back().second;
+    for (Child& child : m_children)
+        if (strcmp(child.key, key) == 0)
+            return child.node;
+    m_children.push_back(Child{key, TextNode()});
+    return m_children.back().node;
 }
 
 TextNode& TextNode::operator[](Json::ArrayIndex index)
 {
-    m_kind = Kind::Array;
-    if (index >= m_elements.size())
-        m_elements.resize(size_t(index) + 1);
-    return m_elements[index];
+    if (m_kind != Kind::Array) {
+        m_kind = Kind::Array;
+        m_children.clear();
+    }
+    if (index >= m_children.size())
+        m_children.resize(size_t(index) + 1);
+    return m_children[index].node;
 }
 
 void TextNode::setComment(std::string comment, Json::CommentPlacement placement)
 {
-    if (placement != Json::commentAfterOnSameLine)
+    if (placement != Json::commentAfterOnSameLine || m_kind == Kind::String)
         return;
     if (!comment.empty() && comment.back() == '\n')
         comment.pop_back();
-    m_comment = std::move(comment);
+    m_text = std::move(comment);
 }
+
+namespace {
+
+// Text that JsonCpp quotes as it is: printable ASCII without quote or
+// backslash (the writer's keys and hex strings).
+bool NeedsNoEscape(const std::string& text)
+{
+    for (char c : text)
+        if (c < ' ' || c > '~' || c == '"' || c == '\\')
+            return false;
+    return true;
+}
+
+} // namespace
 
 // Json::StyledWriter's algorithm, step for step, over a TextNode tree: the
 // same indentation, the same rule for putting short arrays of plain values
-// on one line, the same leaf formatting (JsonCpp's own functions).
+// on one line, the same leaf formatting (JsonCpp's own functions, except for
+// text that needs no escaping, which is quoted as JsonCpp quotes it).
 class StyledRenderer
 {
 public:
@@ -81,47 +99,66 @@ public:
     }
 
 private:
+    using Kind = TextNode::Kind;
     static const unsigned kRightMargin = 74;
     static const unsigned kIndentSize = 3;
 
-    static bool isEmpty(const TextNode& node)
+    static std::string quoted(const char* text)
     {
-        return (node.m_kind == TextNode::Kind::Object && node.m_members.empty()) ||
-               (node.m_kind == TextNode::Kind::Array && node.m_elements.empty()) ||
-               node.m_kind == TextNode::Kind::Null;
+        std::string plain(text);
+        if (!NeedsNoEscape(plain))
+            return Json::valueToQuotedString(text);
+        return '"' + plain + '"';
+    }
+
+    static std::string quoted(const std::string& text)
+    {
+        if (!NeedsNoEscape(text)) {
+            // JsonCpp's own quoting of the whole string (NUL bytes and
+            // invalid UTF-8 included), which only its writers expose.
+            std::string line = Json::StyledWriter().write(Json::Value(text));
+            line.pop_back();
+            return line;
+        }
+        std::string result;
+        result.reserve(text.size() + 2);
+        result += '"';
+        result += text;
+        result += '"';
+        return result;
     }
 
     void writeValue(const TextNode& node)
     {
         switch (node.m_kind) {
-        case TextNode::Kind::Null: pushValue("null"); break;
-        case TextNode::Kind::Int: pushValue(Json::valueToString(Json::LargestInt(node.m_int))); break;
-        case TextNode::Kind::Real: pushValue(Json::valueToString(node.m_real)); break;
-        case TextNode::Kind::String: pushValue(Json::valueToQuotedString(node.m_text.c_str())); break;
-        case TextNode::Kind::Bool: pushValue(node.m_bool ? "true" : "false"); break;
-        case TextNode::Kind::Array: writeArrayValue(node); break;
-        case TextNode::Kind::Object: writeObjectValue(node); break;
+        case Kind::Null: pushValue("null"); break;
+        case Kind::Int: pushValue(Json::valueToString(Json::LargestInt(node.m_int))); break;
+        case Kind::Real: pushValue(Json::valueToString(node.m_real)); break;
+        case Kind::String: pushValue(quoted(node.m_text)); break;
+        case Kind::Bool: pushValue(node.m_bool ? "true" : "false"); break;
+        case Kind::Array: writeArrayValue(node); break;
+        case Kind::Object: writeObjectValue(node); break;
         }
     }
 
     void writeObjectValue(const TextNode& node)
     {
-        if (node.m_members.empty()) {
+        if (node.m_children.empty()) {
             pushValue("{}");
             return;
         }
-        std::vector<const std::pair<const char*, TextNode>*> members;
-        members.reserve(node.m_members.size());
-        for (const auto& member : node.m_members)
-            members.push_back(&member);
+        std::vector<const TextNode::Child*> members;
+        members.reserve(node.m_children.size());
+        for (const TextNode::Child& child : node.m_children)
+            members.push_back(&child);
         std::sort(members.begin(), members.end(),
-                  [](const auto* a, const auto* b) { return strcmp(a->first, b->first) < 0; });
+                  [](const TextNode::Child* a, const TextNode::Child* b) { return strcmp(a->key, b->key) < 0; });
 
         writeWithIndent("{");
         indent();
         for (size_t i = 0;; ++i) {
-            const TextNode& child = members[i]->second;
-            writeWithIndent(Json::valueToQuotedString(members[i]->first));
+            const TextNode& child = members[i]->node;
+            writeWithIndent(quoted(members[i]->key));
             m_document += " : ";
             writeValue(child);
             if (i + 1 == members.size()) {
@@ -137,7 +174,7 @@ private:
 
     void writeArrayValue(const TextNode& node)
     {
-        size_t size = node.m_elements.size();
+        size_t size = node.m_children.size();
         if (size == 0) {
             pushValue("[]");
             return;
@@ -147,7 +184,7 @@ private:
             indent();
             bool hasChildValue = !m_childValues.empty();
             for (size_t i = 0;; ++i) {
-                const TextNode& child = node.m_elements[i];
+                const TextNode& child = node.m_children[i].node;
                 if (hasChildValue) {
                     writeWithIndent(m_childValues[i]);
                 } else {
@@ -174,24 +211,25 @@ private:
         }
     }
 
+    static bool hasComment(const TextNode& node) { return node.m_kind != Kind::String && !node.m_text.empty(); }
+
     bool isMultilineArray(const TextNode& node)
     {
-        size_t size = node.m_elements.size();
+        size_t size = node.m_children.size();
         bool multiLine = size * 3 >= kRightMargin;
         m_childValues.clear();
         for (size_t i = 0; i < size && !multiLine; ++i) {
-            const TextNode& child = node.m_elements[i];
-            multiLine = (child.m_kind == TextNode::Kind::Array || child.m_kind == TextNode::Kind::Object) &&
-                        !isEmpty(child);
+            const TextNode& child = node.m_children[i].node;
+            multiLine = (child.m_kind == Kind::Array || child.m_kind == Kind::Object) && !child.m_children.empty();
         }
         if (!multiLine) {
             m_childValues.reserve(size);
             m_addChildValues = true;
             size_t lineLength = 4 + (size - 1) * 2;
             for (size_t i = 0; i < size; ++i) {
-                if (!node.m_elements[i].m_comment.empty())
+                if (hasComment(node.m_children[i].node))
                     multiLine = true;
-                writeValue(node.m_elements[i]);
+                writeValue(node.m_children[i].node);
                 lineLength += m_childValues[i].length();
             }
             m_addChildValues = false;
@@ -231,9 +269,9 @@ private:
 
     void writeCommentAfterValueOnSameLine(const TextNode& node)
     {
-        if (!node.m_comment.empty()) {
+        if (hasComment(node)) {
             m_document += ' ';
-            m_document += node.m_comment;
+            m_document += node.m_text;
         }
     }
 

@@ -37,7 +37,8 @@ public:
     // node becomes an array.
     TextNode& operator[](Json::ArrayIndex index);
 
-    // Only comments after the value on its line are supported.
+    // Only comments after the value on its line are supported, and only on
+    // numbers and booleans.
     void setComment(std::string comment, Json::CommentPlacement placement);
 
     // Renders the tree as Json::StyledWriter::write renders a Json::Value.
@@ -45,16 +46,25 @@ public:
 
 private:
     friend class StyledRenderer;
-    enum class Kind { Null, Int, Real, String, Bool, Object, Array };
+    enum class Kind : unsigned char { Null, Int, Real, String, Bool, Object, Array };
+    struct Child;
 
     Kind m_kind = Kind::Null;
     bool m_bool = false;
-    int m_int = 0;
-    double m_real = 0.0;
+    union {
+        int m_int = 0;
+        double m_real;
+    };
+    // A string's text, or the comment of a number or boolean.
     std::string m_text;
-    std::string m_comment;
-    std::vector<std::pair<const char*, TextNode>> m_members;
-    std::vector<TextNode> m_elements;
+    // Members of an object (with their keys) or elements of an array.
+    std::vector<Child> m_children;
+};
+
+struct TextNode::Child
+{
+    const char* key = nullptr;
+    TextNode node;
 };
 
 } // namespace worldjson

@@ -418,6 +418,14 @@ TEST(WorldJsonWriter, StringIsTheStyledWriterTextOfTheDocument)
     b2World empty(b2Vec2(0.0f, 0.0f));
     Sorvex sorvex(true);
     EXPECT_EQ(sorvex.writeToString(&empty), Json::StyledWriter().write(sorvex.b2j(&empty)));
+
+    // Names read from a document may hold NUL bytes and invalid UTF-8.
+    Sorvex reader(false);
+    ReadResult read = ReadCapturing(reader, "{\"body\": [{\"name\": \"a\\u0000b\xff\"}]}");
+    std::unique_ptr<b2World> named(read.world);
+    ASSERT_TRUE(named);
+    ASSERT_EQ(reader.getBodyName(read.bodies[0]).size(), 4u);
+    EXPECT_EQ(reader.writeToString(named.get()), Json::StyledWriter().write(reader.b2j(named.get())));
 }
 
 } // namespace
