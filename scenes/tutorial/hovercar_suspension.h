@@ -81,7 +81,7 @@ public:
         m_debugDraw.DrawSegment(p1, p2, b2Color(1.0f, 1.0f, 1.0f));
 
         HovercarRayCastClosestCallback callback;
-        m_world->RayCast(&callback, p1, p2);
+        compat::RayCast(m_world, &callback, p1, p2);
 
         float distance = kNoHit;
         bool inRange = false;

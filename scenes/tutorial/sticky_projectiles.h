@@ -402,6 +402,10 @@ private:
                 continue; // the target stuck into something itself and is gone
             if (m_weldMode) {
                 WeldAtTip(impact);
+                // A loaded arrow knocked into a target stays there; the
+                // launcher gets a new one.
+                if (impact.projectile == m_loadedArrow)
+                    loadOneArrow();
             } else {
                 EmbedAsFixture(impact);
                 for (size_t j = i + 1; j < m_impacts.size(); ++j)

@@ -308,12 +308,10 @@ private:
         glVertex2f(previous.x, previous.y);
         for (int n = 1; n < k_predictionSteps; ++n) {
             const b2Vec2 point = TrajectoryPoint(launchPoint, stepVelocity, stepGravity, float(n));
-            // The world aborts on a ray cast of zero length (a vertical shot
-            // can stand still for a step at its apex) and cannot cast through
-            // infinite or undefined points (a launch speed raised without
-            // bound); such a step hits nothing.
-            if (point.IsValid() && (point - previous).LengthSquared() > 0.0f)
-                m_world->RayCast(raycast, previous, point);
+            // A vertical shot can stand still for a step at its apex: the
+            // world would abort on that ray of zero length, so such a step
+            // casts nothing.
+            compat::RayCast(m_world, raycast, previous, point);
             if (raycast->m_hasHit) {
                 glVertex2f(raycast->m_hitPoint.x, raycast->m_hitPoint.y);
                 break;

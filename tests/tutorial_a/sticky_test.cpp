@@ -526,6 +526,33 @@ TEST_F(StickyTest, LoadedArrowKnockedIntoTheFloorIsReplaced)
     EXPECT_EQ(Line("Number"), "Number of arrows: 1");
 }
 
+TEST_F(StickyTest, LoadedArrowKnockedIntoTheFloorInWeldModeIsReplaced)
+{
+    sticky->m_launcher->SetTransform(sticky->m_launcher->GetPosition(), -1.0f);
+    Frames(1);
+    b2Body* loaded = sticky->m_loadedArrow;
+    int joints = world->GetJointCount();
+    int bodies = world->GetBodyCount();
+    loaded->SetLinearVelocity(b2Vec2(0.0f, -60.0f));
+
+    int frames = 0;
+    while (world->GetJointCount() == joints && frames++ < 30)
+        Frames(1);
+    ASSERT_EQ(world->GetJointCount(), joints + 1) << "the loaded arrow never stuck";
+    EXPECT_EQ(world->GetBodyCount(), bodies + 1) << "the stuck arrow stays, a new one is loaded";
+    EXPECT_NE(sticky->m_loadedArrow, loaded);
+
+    // The launcher holds the new arrow, and firing sends it off.
+    sticky->m_launcher->SetTransform(sticky->m_launcher->GetPosition(), 0.0f);
+    Frames(1);
+    EXPECT_LT((sticky->m_loadedArrow->GetPosition() - sticky->m_launcher->GetWorldPoint(b2Vec2(3.5f, 0.0f))).Length(),
+              1e-4f);
+    b2Body* fired = Fire();
+    EXPECT_NE(fired, loaded);
+    EXPECT_GT(fired->GetLinearVelocity().Length(), 40.0f);
+    EXPECT_EQ(Line("Number"), "Number of arrows: 1");
+}
+
 // An arrow dragged with the mouse into the post: the mouse joint goes with
 // the arrow body.
 TEST_F(StickyTest, DraggedArrowThatSticksTakesTheMouseJointWithIt)
