@@ -168,7 +168,9 @@ public:
         int i = 0;
         for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
             m_owner.m_bodyIndexMap[b] = i;
-            root["body"][Json::ArrayIndex(i)] = body(b);
+            Value& element = root["body"][Json::ArrayIndex(i)];
+            element = body(b);
+            finishElement(element);
             ++i;
         }
 
@@ -178,7 +180,9 @@ public:
             for (b2Joint* j = world->GetJointList(); j; j = j->GetNext()) {
                 if ((j->GetType() == e_gearJoint) != (gears == 1))
                     continue;
-                root["joint"][Json::ArrayIndex(c)] = joint(j);
+                Value& element = root["joint"][Json::ArrayIndex(c)];
+                element = joint(j);
+                finishElement(element);
                 m_owner.m_jointIndexMap[j] = c;
                 ++c;
             }
@@ -284,6 +288,11 @@ public:
     Value joint(b2Joint* joint);
 
 private:
+    // A body or joint of the root's arrays is complete: the text tree
+    // renders it at once (two levels deep), a Json::Value keeps it.
+    static void finishElement(worldjson::TextNode& element) { element.renderAsElement(2); }
+    static void finishElement(Json::Value&) {}
+
     void arrayElementTo(float f, Value& element)
     {
         if (m_owner.m_numericFloats)

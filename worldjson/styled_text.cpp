@@ -87,6 +87,17 @@ bool NeedsNoEscape(const std::string& text)
 class StyledRenderer
 {
 public:
+    // The text of a node written as an element of a multi-line array whose
+    // elements are indented by `indent` spaces, without that indentation.
+    std::string renderElement(const TextNode& node, size_t indent)
+    {
+        m_document = " ";
+        m_addChildValues = false;
+        m_indent.assign(indent, ' ');
+        writeValue(node);
+        return m_document.substr(1);
+    }
+
     std::string render(const TextNode& root)
     {
         m_document.clear();
@@ -101,7 +112,7 @@ public:
 private:
     using Kind = TextNode::Kind;
     static const unsigned kRightMargin = 74;
-    static const unsigned kIndentSize = 3;
+    static const unsigned kIndentSize = 3;  // renderAsElement assumes it too
 
     static std::string quoted(const char* text)
     {
@@ -138,6 +149,7 @@ private:
         case Kind::Bool: pushValue(node.m_bool ? "true" : "false"); break;
         case Kind::Array: writeArrayValue(node); break;
         case Kind::Object: writeObjectValue(node); break;
+        case Kind::Rendered: m_document += node.m_text; break;
         }
     }
 
@@ -211,7 +223,10 @@ private:
         }
     }
 
-    static bool hasComment(const TextNode& node) { return node.m_kind != Kind::String && !node.m_text.empty(); }
+    static bool hasComment(const TextNode& node)
+    {
+        return node.m_kind != Kind::String && node.m_kind != Kind::Rendered && !node.m_text.empty();
+    }
 
     bool isMultilineArray(const TextNode& node)
     {
@@ -220,7 +235,8 @@ private:
         m_childValues.clear();
         for (size_t i = 0; i < size && !multiLine; ++i) {
             const TextNode& child = node.m_children[i].node;
-            multiLine = (child.m_kind == Kind::Array || child.m_kind == Kind::Object) && !child.m_children.empty();
+            multiLine = child.m_kind == Kind::Rendered ||
+                        ((child.m_kind == Kind::Array || child.m_kind == Kind::Object) && !child.m_children.empty());
         }
         if (!multiLine) {
             m_childValues.reserve(size);
@@ -285,6 +301,19 @@ std::string TextNode::styledText() const
 {
     StyledRenderer renderer;
     return renderer.render(*this);
+}
+
+void TextNode::renderAsElement(unsigned depth)
+{
+    // Only a non-empty object or array is written on lines of its own.
+    if ((m_kind != Kind::Object && m_kind != Kind::Array) || m_children.empty())
+        return;
+    StyledRenderer renderer;
+    std::string text = renderer.renderElement(*this, depth * 3);
+    m_children.clear();
+    m_children.shrink_to_fit();
+    m_kind = Kind::Rendered;
+    m_text = std::move(text);
 }
 
 } // namespace worldjson

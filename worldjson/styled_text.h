@@ -44,9 +44,14 @@ public:
     // Renders the tree as Json::StyledWriter::write renders a Json::Value.
     std::string styledText() const;
 
+    // Renders this object or array now, as an element of a multi-line array
+    // nested `depth` levels deep, and keeps only its text; a long document
+    // then never holds more than one element's tree.
+    void renderAsElement(unsigned depth);
+
 private:
     friend class StyledRenderer;
-    enum class Kind : unsigned char { Null, Int, Real, String, Bool, Object, Array };
+    enum class Kind : unsigned char { Null, Int, Real, String, Bool, Object, Array, Rendered };
     struct Child;
 
     Kind m_kind = Kind::Null;
@@ -55,7 +60,8 @@ private:
         int m_int = 0;
         double m_real;
     };
-    // A string's text, or the comment of a number or boolean.
+    // A string's text, the comment of a number or boolean, or the text of a
+    // rendered element.
     std::string m_text;
     // Members of an object (with their keys) or elements of an array.
     std::vector<Child> m_children;

@@ -6,7 +6,8 @@
 // Worlds of 1 000, 10 000 and 100 000 bodies with mixed shapes and joints, in
 // both float forms. Each benchmark times the serializer and its floor in the
 // same iterations; the counters give the time per body and the ratio to the
-// floor (goal: at most 1.25, flat across sizes).
+// floor (goal: at most 1.25, flat across sizes). Figures are medians of
+// three runs.
 #include "worldjson/sorvex.h"
 
 #include <benchmark/benchmark.h>
@@ -164,7 +165,8 @@ void Sizes(benchmark::internal::Benchmark* b)
     for (int numeric : {0, 1})
         for (int bodies : {1000, 10000, 100000})
             b->Args({bodies, numeric});
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    // Medians of three runs: the large worlds take one iteration each.
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(ReadDocument)->Apply(Sizes);
