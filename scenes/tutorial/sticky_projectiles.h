@@ -277,33 +277,7 @@ private:
     }
 
     // A wheel on a motor that holds its angle but can be turned with the mouse.
-    void BuildLauncher()
-    {
-        b2BodyDef bodyDef;
-        bodyDef.type = b2_dynamicBody;
-        bodyDef.position.Set(-35.0f, 5.0f);
-        m_launcher = m_world->CreateBody(&bodyDef);
-
-        b2CircleShape circle;
-        circle.m_radius = 2.0f;
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = &circle;
-        fixtureDef.density = 1.0f;
-        fixtureDef.friction = 0.2f;
-        m_launcher->CreateFixture(&fixtureDef);
-
-        b2RevoluteJointDef jointDef;
-        jointDef.bodyA = m_groundBody;
-        jointDef.bodyB = m_launcher;
-        jointDef.localAnchorA.Set(-35.0f, 5.0f);
-        jointDef.localAnchorB.SetZero();
-        jointDef.enableLimit = false;
-        jointDef.enableMotor = true;
-        jointDef.motorSpeed = 0.0f;
-        jointDef.maxMotorTorque = 250.0f;
-        jointDef.collideConnected = false;
-        m_world->CreateJoint(&jointDef);
-    }
+    void BuildLauncher() { m_launcher = CreateLauncherWheel(m_world, m_groundBody, b2Vec2(-35.0f, 5.0f), 0.2f); }
 
     b2Body* CreateTargetBody(b2BodyType type, const b2Vec2& position, float angle)
     {

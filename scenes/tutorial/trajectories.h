@@ -220,32 +220,7 @@ private:
     }
 
     // A wheel on a pin whose motor holds the aim; the user turns it with the mouse.
-    void BuildLauncher()
-    {
-        b2BodyDef bd;
-        bd.type = b2_dynamicBody;
-        bd.position.Set(-15.0f, 5.0f);
-        m_launcher = m_world->CreateBody(&bd);
-
-        b2CircleShape wheel;
-        wheel.m_radius = 2.0f;
-        b2FixtureDef fd;
-        fd.shape = &wheel;
-        fd.density = 1.0f;
-        fd.friction = 0.95f;
-        m_launcher->CreateFixture(&fd);
-
-        b2RevoluteJointDef rjd;
-        rjd.bodyA = m_groundBody;
-        rjd.bodyB = m_launcher;
-        rjd.localAnchorA.Set(-15.0f, 5.0f);
-        rjd.localAnchorB.Set(0.0f, 0.0f);
-        rjd.enableLimit = false;
-        rjd.enableMotor = true;
-        rjd.motorSpeed = 0.0f;
-        rjd.maxMotorTorque = 250.0f;
-        m_world->CreateJoint(&rjd);
-    }
+    void BuildLauncher() { m_launcher = CreateLauncherWheel(m_world, m_groundBody, b2Vec2(-15.0f, 5.0f), 0.95f); }
 
     static b2PolygonShape BoxShape()
     {

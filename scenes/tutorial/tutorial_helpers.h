@@ -40,3 +40,35 @@ inline float32 FasterLaunchSpeed(float32 speed)
 {
     return b2Min(1.02f * speed, b2Max(speed, kMaxLaunchSpeed));
 }
+
+// The aiming wheel of the launching scenes: a dynamic circle of radius 2
+// (density 1) pinned to the ground body at its centre, whose motor (speed 0,
+// torque 250) holds the aim while the user turns it with the mouse.
+inline b2Body* CreateLauncherWheel(b2World* world, b2Body* ground, const b2Vec2& centre, float32 friction)
+{
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_dynamicBody;
+    bodyDef.position = centre;
+    b2Body* wheel = world->CreateBody(&bodyDef);
+
+    b2CircleShape circle;
+    circle.m_radius = 2.0f;
+    b2FixtureDef fixtureDef;
+    fixtureDef.shape = &circle;
+    fixtureDef.density = 1.0f;
+    fixtureDef.friction = friction;
+    wheel->CreateFixture(&fixtureDef);
+
+    b2RevoluteJointDef jointDef;
+    jointDef.bodyA = ground;
+    jointDef.bodyB = wheel;
+    jointDef.localAnchorA = centre;
+    jointDef.localAnchorB.SetZero();
+    jointDef.enableLimit = false;
+    jointDef.enableMotor = true;
+    jointDef.motorSpeed = 0.0f;
+    jointDef.maxMotorTorque = 250.0f;
+    jointDef.collideConnected = false;
+    world->CreateJoint(&jointDef);
+    return wheel;
+}
