@@ -101,6 +101,7 @@ public:
     std::string render(const TextNode& root)
     {
         m_document.clear();
+        m_document.reserve(renderedSize(root) + 4096);
         m_addChildValues = false;
         m_indent.clear();
         writeValue(root);
@@ -221,6 +222,18 @@ private:
             }
             m_document += " ]";
         }
+    }
+
+    // The text already rendered in this node and its children, so the
+    // document can be sized once instead of growing through copies.
+    static size_t renderedSize(const TextNode& node)
+    {
+        if (node.m_kind == Kind::Rendered)
+            return node.m_text.size() + 16;
+        size_t size = 0;
+        for (const TextNode::Child& child : node.m_children)
+            size += renderedSize(child.node);
+        return size;
     }
 
     static bool hasComment(const TextNode& node)
