@@ -14,9 +14,4 @@ constexpr float kMaxRate = 1.0e6f;
 // Masses, rotational inertias, densities, forces and torques.
 constexpr float kMaxQuantity = 1.0e18f;
 
-// A dynamic body must keep this fraction of its rotational inertia about
-// the body origin once the inertia is moved to the centre of mass; Box2D
-// aborts when nothing is left, and a sliver only reflects rounding.
-constexpr float kMinCentralInertiaFraction = 1.0e-6f;
-
 } // namespace worldjson

@@ -309,55 +309,6 @@ private:
     std::string m_problem;
 };
 
-// Replays what b2Body::ResetMassData does for a dynamic body each time a
-// fixture with density is added, so a fixture that would make it abort
-// (inertia gone once moved to the centre of mass, or overflow) is caught
-// before it is created. The sums run over the fixture list newest first,
-// in float, exactly as the library adds them.
-class MassReplay
-{
-public:
-    MassReplay(bool dynamic, bool fixedRotation)
-        : m_dynamic(dynamic), m_fixedRotation(fixedRotation)
-    {
-    }
-
-    // True when adding a fixture with this mass data keeps the body sound.
-    bool accepts(const b2MassData& added) const
-    {
-        if (!m_dynamic)
-            return true;
-        float mass = added.mass;
-        b2Vec2 center = added.mass * added.center;
-        float inertia = added.I;
-        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it) {
-            mass += it->mass;
-            center += it->mass * it->center;
-            inertia += it->I;
-        }
-        if (mass > 0.0f)
-            center *= 1.0f / mass;
-        if (!std::isfinite(mass) || !center.IsValid() || !std::isfinite(inertia))
-            return false;
-        if (inertia > 0.0f && !m_fixedRotation) {
-            float central = inertia - mass * b2Dot(center, center);
-            return central > worldjson::kMinCentralInertiaFraction * inertia;
-        }
-        return true;
-    }
-
-    void add(const b2MassData& added)
-    {
-        if (m_dynamic)
-            m_added.push_back(added);
-    }
-
-private:
-    bool m_dynamic;
-    bool m_fixedRotation;
-    std::vector<b2MassData> m_added;
-};
-
 std::string Describe(const char* kind, size_t index, const std::string& name)
 {
     std::string text = std::string(kind) + " " + std::to_string(index);
@@ -395,8 +346,7 @@ public:
     // so the world reuses their memory.
     void world(Json::Value& root, b2World*& world);
     b2Body* body(b2World* world, const Json::Value& value, size_t index);
-    b2Fixture* fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
-                       MassReplay& mass);
+    b2Fixture* fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index);
     b2Joint* joint(b2World* world, const Json::Value& value, size_t index);
 
 private:
@@ -528,35 +478,31 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
     massData.I = fields.number("massData-I", 0.0f, kQuantity);
     const Json::Value* fixtures = fields.array("fixture");
 
-    // b2Body::SetMassData aborts when the inertia about the centre of mass
-    // is not positive (the library uses a mass of 1 for a mass of 0 or less).
-    bool dynamic = def.type == b2_dynamicBody;
-    if (!fields.failed() && dynamic && !def.fixedRotation && massData.I > 0.0f) {
-        float mass = massData.mass > 0.0f ? massData.mass : 1.0f;
-        float central = massData.I - mass * b2Dot(massData.center, massData.center);
-        if (!(central > worldjson::kMinCentralInertiaFraction * massData.I))
-            fields.fail("\"massData-I\" leaves no rotational inertia about \"massData-center\"");
-    }
     if (fields.failed()) {
         skip(Describe("body", index, name), fields.problem());
         return nullptr;
     }
 
     b2Body* body = world->CreateBody(&def);
+    // b2Body::SetMassData aborts when the inertia about the centre of mass
+    // is not positive (it takes a mass of 0 or less as 1).
+    if (!compat::IsValidMassData(body, massData)) {
+        world->DestroyBody(body);
+        skip(Describe("body", index, name), "\"massData-I\" leaves no rotational inertia about \"massData-center\"");
+        return nullptr;
+    }
     if (!name.empty())
         m_owner.m_bodyNames[body] = name;
 
-    MassReplay mass(dynamic, def.fixedRotation);
     if (fixtures) {
         for (Json::ArrayIndex i = 0; i < fixtures->size() && !(*fixtures)[i].isNull(); ++i)
-            fixture(body, (*fixtures)[i], index, i, mass);
+            fixture(body, (*fixtures)[i], index, i);
     }
     body->SetMassData(&massData);
     return body;
 }
 
-b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
-                                   MassReplay& mass)
+b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index)
 {
     std::string name;
     // Named only when something is skipped.
@@ -606,12 +552,11 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
     std::vector<b2Vec2> vertices;
     compat::GhostFlags ghosts;
     b2Vec2 prevVertex(0.0f, 0.0f), nextVertex(0.0f, 0.0f);
-    b2MassData shapeMass{0.0f, b2Vec2(0.0f, 0.0f), 0.0f};
 
     if (shapeKey == kShapes[0]) {
         circle.m_radius = shape.number("radius", 0.0f, kLength);
         circle.m_p = shape.vector("center", b2Vec2(0.0f, 0.0f), kCoordinate);
-        circle.ComputeMass(&shapeMass, def.density);
+        def.shape = &circle;
     } else if (shapeKey == kShapes[1]) {
         edge.vertex1 = shape.vector("vertex1", b2Vec2(0.0f, 0.0f), kCoordinate);
         edge.vertex2 = shape.vector("vertex2", b2Vec2(0.0f, 0.0f), kCoordinate);
@@ -641,7 +586,7 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         if (!shape.failed()) {
             if (compat::IsValidPolygon(vertices.data(), int32(vertices.size()))) {
                 polygon.Set(vertices.data(), int32(vertices.size()));
-                polygon.ComputeMass(&shapeMass, def.density);
+                def.shape = &polygon;
             } else {
                 shape.fail("its vertices are collinear, coincide or enclose no area");
             }
@@ -651,7 +596,10 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         skip(object(), shape.problem());
         return nullptr;
     }
-    if (def.density != 0.0f && !mass.accepts(shapeMass)) {
+    // Box2D recomputes a dynamic body's mass as the fixture is added, and
+    // aborts when its inertia about the centre of mass rounds away (only
+    // circles and polygons have mass).
+    if (def.shape && !compat::CanCreateFixture(body, def)) {
         skip(object(), "its mass would leave body " + std::to_string(bodyIndex) +
                          " without rotational inertia about its centre of mass");
         return nullptr;
@@ -659,7 +607,6 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
 
     b2Fixture* fixture = nullptr;
     if (shapeKey == kShapes[0]) {
-        def.shape = &circle;
         fixture = body->CreateFixture(&def);
     } else if (shapeKey == kShapes[1]) {
         fixture = compat::CreateEdgeFixture(body, def, edge);
@@ -669,11 +616,8 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         fixture = compat::CreateChainFixture(body, def, vertices.data(), int32(vertices.size()), ghosts,
                                              prevVertex, nextVertex);
     } else {
-        def.shape = &polygon;
         fixture = body->CreateFixture(&def);
     }
-    if (def.density != 0.0f)
-        mass.add(shapeMass);
     if (!name.empty())
         m_owner.m_fixtureNames[fixture] = name;
     return fixture;
@@ -746,6 +690,7 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
     const b2Vec2 zero(0.0f, 0.0f);
     JointDefs defs;
     b2JointDef* def = nullptr;
+    b2GearJointDef* gear = nullptr;
     SpringRecord spring{0.0f, 0.0f};
     b2Vec2 mouseTarget = zero;
 
@@ -835,6 +780,7 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
                 *coupled[k] = joints[size_t(indices[k])];
         }
         def = &d;
+        gear = &d;
     } else if (type == "wheel") {
         b2WheelJointDef& d = defs.wheel;
         d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
@@ -876,6 +822,12 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
 
     if (fields.failed() || !readJointBodies(fields, *def, bodyA, bodyB)) {
         skip(object(), fields.problem());
+        return nullptr;
+    }
+    // Every reason Box2D has to refuse a gear is checked above, each with its
+    // own message; the bridge's check stands behind them.
+    if (gear && !compat::IsValidGear(*gear)) {
+        skip(object(), "its coupled joints cannot form a gear");
         return nullptr;
     }
 
@@ -1003,22 +955,9 @@ b2Fixture* Sorvex::j2b2Fixture(b2Body* body, Json::Value value)
     if (body == nullptr)
         return nullptr;
     Reader reader(*this);
-    // Replays the body's mass as it stands, so the check sees the fixtures
-    // it already has (newest first, as the library sums them).
-    MassReplay mass(body->GetType() == b2_dynamicBody, body->IsFixedRotation());
-    std::vector<b2MassData> existing;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->GetDensity() != 0.0f) {
-            b2MassData data;
-            f->GetMassData(&data);
-            existing.push_back(data);
-        }
-    }
-    for (auto it = existing.rbegin(); it != existing.rend(); ++it)
-        mass.add(*it);
     size_t fixtureCount = size_t(compat::CountFixturesWithoutTwins(body));
     try {
-        return reader.fixture(body, value, size_t(lookupBodyIndex(body)), fixtureCount, mass);
+        return reader.fixture(body, value, size_t(lookupBodyIndex(body)), fixtureCount);
     } catch (const std::exception& error) {
         printf("Could not read fixture: %s\n", error.what());
         return nullptr;

@@ -383,8 +383,7 @@ bool Sorvex::recordedSpring(b2Joint* joint, float stiffness, float damping, Spri
         return false;
     // Trust the record only while it still yields the joint's spring.
     float k = 0.0f, d = 0.0f;
-    b2LinearStiffness(k, d, found->second.frequencyHz, found->second.dampingRatio, joint->GetBodyA(),
-                      joint->GetBodyB());
+    compat::SpringStiffness(joint, found->second.frequencyHz, found->second.dampingRatio, k, d);
     if (k != stiffness || d != damping)
         return false;
     spring = found->second;
@@ -397,8 +396,7 @@ void Sorvex::Writer<Value>::springTo(b2Joint* joint, float stiffness, float damp
 {
     SpringRecord spring{0.0f, 0.0f};
     if (!m_owner.recordedSpring(joint, stiffness, damping, spring))
-        compat::LinearSpringToHz(stiffness, damping, joint->GetBodyA(), joint->GetBodyB(), spring.frequencyHz,
-                                 spring.dampingRatio);
+        compat::GetSpring(joint, spring.frequencyHz, spring.dampingRatio);
     floatTo(frequencyKey, spring.frequencyHz, value);
     floatTo(dampingKey, spring.dampingRatio, value);
 }
