@@ -451,3 +451,38 @@ TEST(WorldJsonRoundTrip, KeysOfTheOlderBox2DComeBackAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+// Without the reader's record, a writer recovers each spring from the
+// stiffness Box2D keeps, with the mass the bridge tuned it on (body B's alone
+// for a mouse joint, the pair's for distance and wheel joints).
+TEST(WorldJsonRoundTrip, SpringsComeBackThroughAWriterThatDidNotReadThem)
+{
+    const char* document = R"({"body": [
+        {"type": 2, "massData-mass": 3, "massData-I": 1},
+        {"type": 2, "position": {"x": 2, "y": 0}, "massData-mass": 0.5, "massData-I": 1}],
+        "joint": [
+        {"type": "mouse", "bodyA": 0, "bodyB": 1, "target": {"x": 2, "y": 1}, "anchorB": {"x": 2, "y": 0},
+         "maxForce": 10, "frequency": 5, "dampingRatio": 0.7},
+        {"type": "distance", "bodyA": 0, "bodyB": 1, "length": 2, "frequency": 3, "dampingRatio": 0.25},
+        {"type": "wheel", "bodyA": 0, "bodyB": 1, "localAxisA": {"x": 0, "y": 1},
+         "springFrequency": 4, "springDampingRatio": 0.5}]})";
+    ReadResult read = ReadCapturing(document);
+    WorldPtr world(read.world);
+    ASSERT_TRUE(world);
+    Sorvex fresh(true);
+    Json::Value written = ParseJson(fresh.writeToString(world.get()));
+    std::map<std::string, const Json::Value*> byType;
+    for (const Json::Value& joint : written["joint"])
+        byType[joint["type"].asString()] = &joint;
+    ASSERT_EQ(byType.size(), 3u);
+    EXPECT_NEAR((*byType["mouse"])["frequency"].asDouble(), 5.0, 1e-4);
+    EXPECT_NEAR((*byType["mouse"])["dampingRatio"].asDouble(), 0.7, 1e-4);
+    EXPECT_NEAR((*byType["distance"])["frequency"].asDouble(), 3.0, 1e-4);
+    EXPECT_NEAR((*byType["distance"])["dampingRatio"].asDouble(), 0.25, 1e-4);
+    EXPECT_NEAR((*byType["wheel"])["springFrequency"].asDouble(), 4.0, 1e-4);
+    EXPECT_NEAR((*byType["wheel"])["springDampingRatio"].asDouble(), 0.5, 1e-4);
+}
+
+} // namespace
