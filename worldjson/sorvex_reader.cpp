@@ -309,6 +309,88 @@ private:
     std::string m_problem;
 };
 
+// The fixtures of a dynamic body are created without density and given it
+// all at once: b2Body::CreateFixture recomputes the body's mass over all its
+// fixtures each time a dense one is added, which makes a body of n fixtures
+// cost n^2 (minutes for a document of a few megabytes). The mass Box2D ends
+// with is the same: it sums the final fixture list either way.
+class DensityPlan
+{
+public:
+    // False when adding this fixture would leave the body without inertia
+    // about its centre of mass. Running sums in document order, with a
+    // margin well above their rounding; finish() checks Box2D's exact sum.
+    bool accepts(const b2FixtureDef& def) const
+    {
+        if (!def.shape || !(def.density > 0.0f))
+            return true;
+        b2MassData data;
+        def.shape->ComputeMass(&data, def.density);
+        float mass = m_mass + data.mass;
+        b2Vec2 moment = m_moment + data.mass * data.center;
+        float inertia = m_inertia + data.I;
+        if (!std::isfinite(mass) || !moment.IsValid() || !std::isfinite(inertia))
+            return false;
+        if (!(inertia > 0.0f) || m_fixedRotation)
+            return true;
+        b2Vec2 center = mass > 0.0f ? (1.0f / mass) * moment : moment;
+        float central = inertia - (mass > 0.0f ? mass : 1.0f) * b2Dot(center, center);
+        return central > 1.0e-5f * inertia;
+    }
+
+    explicit DensityPlan(bool fixedRotation) : m_fixedRotation(fixedRotation) {}
+
+    // Records a fixture created without density (and its twin, when the
+    // body's newest fixture is one) that is to get `density`.
+    void add(b2Fixture* fixture, float density, const b2FixtureDef& def)
+    {
+        if (!(density > 0.0f))
+            return;
+        m_pending.push_back({fixture, density});
+        b2Fixture* newest = fixture->GetBody()->GetFixtureList();
+        if (newest != fixture)
+            m_pending.push_back({newest, density});
+        if (def.shape) {
+            b2MassData data;
+            def.shape->ComputeMass(&data, density);
+            m_mass += data.mass;
+            m_moment += data.mass * data.center;
+            m_inertia += data.I;
+        }
+    }
+
+    // Gives the fixtures their densities and the body its mass. False (and
+    // nothing changed) when Box2D's own sum would abort.
+    bool finish(b2Body* body)
+    {
+        if (m_pending.empty())
+            return true;
+        for (const auto& entry : m_pending)
+            entry.first->SetDensity(entry.second);
+        // Box2D's sum over the fixture list, checked by the bridge: a dense
+        // edge has no mass, so it only triggers the check.
+        b2EdgeShape nothing;
+        nothing.SetTwoSided(b2Vec2(0.0f, 0.0f), b2Vec2(1.0f, 0.0f));
+        b2FixtureDef probe;
+        probe.shape = &nothing;
+        probe.density = 1.0f;
+        if (!compat::CanCreateFixture(body, probe)) {
+            for (const auto& entry : m_pending)
+                entry.first->SetDensity(0.0f);
+            return false;
+        }
+        body->ResetMassData();
+        return true;
+    }
+
+private:
+    bool m_fixedRotation;
+    float m_mass = 0.0f;
+    b2Vec2 m_moment{0.0f, 0.0f};
+    float m_inertia = 0.0f;
+    std::vector<std::pair<b2Fixture*, float>> m_pending;
+};
+
 std::string Describe(const char* kind, size_t index, const std::string& name)
 {
     std::string text = std::string(kind) + " " + std::to_string(index);
@@ -346,7 +428,10 @@ public:
     // so the world reuses their memory.
     void world(Json::Value& root, b2World*& world);
     b2Body* body(b2World* world, const Json::Value& value, size_t index);
-    b2Fixture* fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index);
+    // With a plan (a dynamic body being read), the fixture is created
+    // without density and the plan gives it its density later.
+    b2Fixture* fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
+                       DensityPlan* plan = nullptr);
     b2Joint* joint(b2World* world, const Json::Value& value, size_t index);
 
 private:
@@ -495,14 +580,25 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
         m_owner.m_bodyNames[body] = name;
 
     if (fixtures) {
+        DensityPlan plan(def.fixedRotation);
+        bool dynamic = def.type == b2_dynamicBody;
         for (Json::ArrayIndex i = 0; i < fixtures->size() && !(*fixtures)[i].isNull(); ++i)
-            fixture(body, (*fixtures)[i], index, i);
+            fixture(body, (*fixtures)[i], index, i, dynamic ? &plan : nullptr);
+        if (!plan.finish(body)) {
+            m_owner.m_bodyNames.erase(body);
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                m_owner.m_fixtureNames.erase(f);
+            world->DestroyBody(body);
+            skip(Describe("body", index, name), "its fixtures leave it no rotational inertia about its centre of mass");
+            return nullptr;
+        }
     }
     body->SetMassData(&massData);
     return body;
 }
 
-b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index)
+b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
+                                   DensityPlan* plan)
 {
     std::string name;
     // Named only when something is skipped.
@@ -599,11 +695,15 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
     // Box2D recomputes a dynamic body's mass as the fixture is added, and
     // aborts when its inertia about the centre of mass rounds away (only
     // circles and polygons have mass).
-    if (def.shape && !compat::CanCreateFixture(body, def)) {
+    bool accepted = plan ? plan->accepts(def) : !def.shape || compat::CanCreateFixture(body, def);
+    if (!accepted) {
         skip(object(), "its mass would leave body " + std::to_string(bodyIndex) +
                          " without rotational inertia about its centre of mass");
         return nullptr;
     }
+    float density = def.density;
+    if (plan)
+        def.density = 0.0f;
 
     b2Fixture* fixture = nullptr;
     if (shapeKey == kShapes[0]) {
@@ -618,6 +718,8 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
     } else {
         fixture = body->CreateFixture(&def);
     }
+    if (plan)
+        plan->add(fixture, density, def);
     if (!name.empty())
         m_owner.m_fixtureNames[fixture] = name;
     return fixture;

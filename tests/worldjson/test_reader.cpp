@@ -307,3 +307,63 @@ TEST(WorldJsonReader, FileWithCommentsIsRead)
 }
 
 } // namespace
+
+namespace {
+
+// The reader gives a dynamic body's fixtures their density after creating
+// them all (one mass computation instead of one per fixture); the body must
+// end as Box2D leaves it when the fixtures are added one by one. (Each
+// recomputation also moves a spinning body's velocity to its new centre of
+// mass, so one move instead of several may round differently in the last
+// place.)
+TEST(WorldJsonReader, BodyEndsAsIfItsFixturesWereAddedOneByOne)
+{
+    const char* document = R"({"body": [{"type": 2, "awake": true, "angularVelocity": 2,
+        "linearVelocity": {"x": 0.5, "y": 0}, "massData-mass": 5, "massData-center": {"x": 0.2, "y": 0.1},
+        "massData-I": 10, "fixture": [
+        {"density": 1, "circle": {"radius": 0.5, "center": {"x": 1, "y": 0}}},
+        {"density": 0, "circle": {"radius": 0.25}},
+        {"density": 3, "polygon": {"vertices": {"x": [-1, 0, 0, -1], "y": [0, 0, 1, 1]}}},
+        {"density": 2, "chain": {"vertices": {"x": [0, 1, 2], "y": [0, 1, 0]}}}]}]})";
+    ReadResult read = ReadCapturing(document);
+    WorldPtr world(read.world);
+    ASSERT_EQ(read.bodies.size(), 1u);
+    b2Body* body = read.bodies[0];
+
+    b2World direct(b2Vec2(0.0f, 0.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.awake = true;
+    def.angularVelocity = 2.0f;
+    def.linearVelocity.Set(0.5f, 0.0f);
+    b2Body* expected = direct.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    circle.m_p.Set(1.0f, 0.0f);
+    expected->CreateFixture(&circle, 1.0f);
+    circle.m_radius = 0.25f;
+    circle.m_p.SetZero();
+    expected->CreateFixture(&circle, 0.0f);
+    b2Vec2 square[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 1.0f}};
+    b2PolygonShape polygon;
+    polygon.Set(square, 4);
+    expected->CreateFixture(&polygon, 3.0f);
+    b2MassData mass{5.0f, b2Vec2(0.2f, 0.1f), 10.0f};
+    expected->SetMassData(&mass);
+
+    EXPECT_NEAR(body->GetLinearVelocity().x, expected->GetLinearVelocity().x, 1e-6f);
+    EXPECT_NEAR(body->GetLinearVelocity().y, expected->GetLinearVelocity().y, 1e-6f);
+    EXPECT_NE(body->GetLinearVelocity(), b2Vec2(0.5f, 0.0f)) << "the centre moved while the body spins";
+    EXPECT_EQ(body->GetMass(), expected->GetMass());
+    EXPECT_EQ(body->GetLocalCenter(), expected->GetLocalCenter());
+    EXPECT_EQ(body->GetInertia(), expected->GetInertia());
+    std::vector<b2Fixture*> fixtures = Fixtures(body);
+    ASSERT_EQ(fixtures.size(), 4u);
+    EXPECT_EQ(fixtures[0]->GetDensity(), 2.0f);
+    EXPECT_EQ(fixtures[1]->GetDensity(), 3.0f);
+    EXPECT_EQ(fixtures[2]->GetDensity(), 0.0f);
+    EXPECT_EQ(fixtures[3]->GetDensity(), 1.0f);
+    EXPECT_EQ(compat::GetTwin(fixtures[0])->GetDensity(), 2.0f);
+}
+
+} // namespace
