@@ -317,6 +317,8 @@ private:
 class DensityPlan
 {
 public:
+    explicit DensityPlan(bool fixedRotation) : m_fixedRotation(fixedRotation) {}
+
     // False when adding this fixture would leave the body without inertia
     // about its centre of mass. Running sums in document order, with a
     // margin well above their rounding; finish() checks Box2D's exact sum.
@@ -337,8 +339,6 @@ public:
         float central = inertia - (mass > 0.0f ? mass : 1.0f) * b2Dot(center, center);
         return central > 1.0e-5f * inertia;
     }
-
-    explicit DensityPlan(bool fixedRotation) : m_fixedRotation(fixedRotation) {}
 
     // Records a fixture created without density (and its twin, when the
     // body's newest fixture is one) that is to get `density`.
@@ -448,7 +448,6 @@ private:
         m_owner.m_readProblems.push_back("Skipped " + object + ": " + problem);
     }
 
-    b2Body* readBody(const Fields& fields, size_t index, const std::string& problem);
     bool readJointBodies(Fields& fields, b2JointDef& def, int bodyA, int bodyB);
 
     Sorvex& m_owner;
