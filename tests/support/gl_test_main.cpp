@@ -5,6 +5,9 @@
 
 #include "lsan_suppressions.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <dlfcn.h>
 #include <link.h>
 
@@ -29,6 +32,15 @@ int PinDriver(struct dl_phdr_info* info, size_t, void*)
 
 // Allocations the graphics stack keeps for the life of the process are not
 // the program's leaks (the list is lsan.supp's).
+// The leak check does not scan thread-local storage: walking the dynamic TLS
+// of the dlopen'ed graphics driver crashed the check itself now and then
+// under load. Nothing of ours lives in thread-local storage; what others keep
+// only there is suppressed in lsan.supp.
+extern "C" const char* __lsan_default_options()
+{
+    return "use_tls=0";
+}
+
 extern "C" const char* __lsan_default_suppressions()
 {
     return LSAN_SUPPRESSIONS;
@@ -54,5 +66,11 @@ int main(int argc, char** argv)
     glutCreateWindow("tests");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     dl_iterate_phdr(PinDriver, nullptr);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Check for leaks now, while the graphics stack is still whole: run at
+    // exit, the check's stop-the-world could crash on its half torn-down state.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
