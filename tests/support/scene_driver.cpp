@@ -20,6 +20,14 @@ std::unique_ptr<Test> CreateScene(const std::string& title)
     return std::unique_ptr<Test>(g_testEntries[index].factory());
 }
 
+Settings WithoutWorldDrawing()
+{
+    Settings settings;
+    settings.drawShapes = 0;
+    settings.drawJoints = 0;
+    return settings;
+}
+
 void RunFrame(Test* test, Settings& settings, DrawLog* log, const char* title)
 {
     if (log)

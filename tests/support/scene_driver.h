@@ -13,6 +13,21 @@ int FindSceneIndex(const std::string& title);
 // there is none).
 std::unique_ptr<Test> CreateScene(const std::string& title);
 
+// The same, as the scene's own class (null when the row holds another class).
+template <class Scene>
+std::unique_ptr<Scene> CreateSceneAs(const std::string& title)
+{
+    std::unique_ptr<Test> test = CreateScene(title);
+    Scene* scene = dynamic_cast<Scene*>(test.get());
+    if (scene)
+        test.release();
+    return std::unique_ptr<Scene>(scene);
+}
+
+// Default settings with the world's own drawing (shapes, joints) off, so a
+// frame draws only what the scene draws itself.
+Settings WithoutWorldDrawing();
+
 // One frame as the shell runs it: text line reset, Step, title. When log is
 // given it receives everything the frame drew.
 void RunFrame(Test* test, Settings& settings, DrawLog* log = nullptr, const char* title = "");

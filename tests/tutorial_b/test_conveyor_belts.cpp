@@ -11,19 +11,8 @@ namespace {
 
 typedef tamrel_Conveyors Scene;
 
-std::unique_ptr<Scene> NewScene()
-{
-    std::unique_ptr<Test> test = CreateScene("Conveyor belts");
-    return std::unique_ptr<Scene>(static_cast<Scene*>(test.release()));
-}
+std::unique_ptr<Scene> NewScene() { return CreateSceneAs<Scene>("Conveyor belts"); }
 
-Settings SceneSettings()
-{
-    Settings settings;
-    settings.drawShapes = 0;
-    settings.drawJoints = 0;
-    return settings;
-}
 
 void RunFrames(Scene* scene, Settings& settings, int frames)
 {
@@ -202,7 +191,7 @@ float BeltHeight(const b2ChainShape* chain, float x)
 TEST(ConveyorBelts, BoxesRideTheUpperBeltRightAndTheLowerBeltLeft)
 {
     std::unique_ptr<Scene> scene = NewScene();
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     b2Fixture* upper = FixtureWithBelt(scene.get(), &scene->m_upperBelt);
     b2Fixture* lower = FixtureWithBelt(scene.get(), &scene->m_lowerBelt);
     const b2ChainShape* upperChain = static_cast<const b2ChainShape*>(upper->GetShape());
@@ -282,7 +271,7 @@ TEST(ConveyorBelts, TreadKeysDriveAndReleasingStops)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         b2Body* body = c.circle ? scene->m_circleBody : Trapezoid(scene.get());
         b2Body* other = c.circle ? Trapezoid(scene.get()) : scene->m_circleBody;
         RunFrames(scene.get(), settings, 90);
@@ -341,7 +330,7 @@ TEST(ConveyorBelts, EachWKeyDownJumpsAgain)
     for (int presses : {1, 3}) {
         SCOPED_TRACE(presses);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         RunFrames(scene.get(), settings, 90);
         b2Body* circle = scene->m_circleBody;
         const float before = circle->GetLinearVelocity().y;
@@ -371,7 +360,7 @@ TEST(ConveyorBelts, BeltsStopWhatComesUpFromBelow)
         box.SetAsBox(0.4f, 0.4f);
         thrown->CreateFixture(&box, 1.0f);
 
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         float highest = thrown->GetPosition().y;
         for (int i = 0; i < 60; ++i) {
             RunFrame(scene.get(), settings);
@@ -418,7 +407,7 @@ TEST(ConveyorBelts, TreadActsOnlyThroughTheUndersideAndAddsToABelt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         b2Body* trapezoid = Trapezoid(scene.get());
         scene->m_circleBody->SetTransform(c.circleAt, 0);
         trapezoid->SetTransform(b2Vec2(5, 3.05f), c.trapezoidAngle);
@@ -469,7 +458,7 @@ TEST(ConveyorBelts, TreadActsOnlyThroughTheUndersideAndAddsToABelt)
 TEST(ConveyorBelts, HelpLineComesBeforeTheBaseLines)
 {
     std::unique_ptr<Scene> scene = NewScene();
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     settings.pause = 1;
     DrawLog log;
     RunFrame(scene.get(), settings, &log, "Conveyor belts");

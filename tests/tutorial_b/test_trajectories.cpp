@@ -12,21 +12,7 @@ namespace {
 
 typedef tamrel_Trajectories Scene;
 
-std::unique_ptr<Scene> NewScene()
-{
-    std::unique_ptr<Test> test = CreateScene("Trajectories");
-    return std::unique_ptr<Scene>(static_cast<Scene*>(test.release()));
-}
-
-// 60 Hz, and the world's own drawing off so that the feedback holds the
-// scene's drawing and text only.
-Settings SceneSettings()
-{
-    Settings settings;
-    settings.drawShapes = 0;
-    settings.drawJoints = 0;
-    return settings;
-}
+std::unique_ptr<Scene> NewScene() { return CreateSceneAs<Scene>("Trajectories"); }
 
 struct Drawing
 {
@@ -179,7 +165,7 @@ TEST(Trajectories, LauncherIsAWheelHeldByAMotorAndProjectilesStartWeightless)
     EXPECT_EQ(scene->m_launchSpeed, 10.0f);
 
     // The first frame puts both on their launch points before stepping.
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     Drawing d = Capture(scene.get(), settings);
     ASSERT_FALSE(d.path.empty());
     EXPECT_VEC_NEAR(d.path[0], b2Vec2(-12, 5), 1e-3f);
@@ -203,7 +189,7 @@ TEST(Trajectories, LaunchedBoxFollowsTheDrawnPathStepByStep)
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.angle);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         Press(scene.get(), shot.speedKeys);
         Aim(scene.get(), shot.angle);
         RunFrame(scene.get(), settings);
@@ -232,7 +218,7 @@ TEST(Trajectories, PathIsDashedAndEndsAtTheFirstFixtureWithACyanMarker)
     for (int presses = 85; presses < 95; ++presses) { // about 54 to 65 m/s
         SCOPED_TRACE(presses);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         Press(scene.get(), std::string(presses, 'a'));
         Drawing d = Capture(scene.get(), settings);
 
@@ -268,7 +254,7 @@ TEST(Trajectories, PathMeetingNothingIsDrawnInFull)
     std::unique_ptr<Scene> scene = NewScene();
     while (b2Fixture* f = scene->m_groundBody->GetFixtureList())
         scene->m_groundBody->DestroyFixture(f);
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     Drawing d = Capture(scene.get(), settings);
     EXPECT_EQ(d.path.size(), 300u);
     EXPECT_TRUE(d.hitMarkers.empty());
@@ -279,7 +265,7 @@ TEST(Trajectories, PathMeetingNothingIsDrawnInFull)
 // leaves it whole, where any other body cuts it.
 TEST(Trajectories, OwnProjectileNeverCutsThePath)
 {
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     std::unique_ptr<Scene> scene = NewScene();
     Drawing before = Capture(scene.get(), settings);
     Press(scene.get(), "q");
@@ -350,7 +336,7 @@ TEST(Trajectories, VerticalShotThroughAStandstillStepDoesNotAbort)
     ASSERT_TRUE(standstill(speed)) << "no speed near 5 gives a zero-length step";
     scene->m_launchSpeed = speed;
 
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     Drawing d = Capture(scene.get(), settings);
     // The path goes on past the apex and back down onto the top of the
     // launcher wheel.
@@ -366,7 +352,7 @@ TEST(Trajectories, ApexLineMarksTheHighestPointOrTheLaunchHeight)
         SCOPED_TRACE(angle);
         std::unique_ptr<Scene> scene = NewScene();
         Aim(scene.get(), angle);
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         Drawing d = Capture(scene.get(), settings);
         ASSERT_EQ(d.apexLines.size(), 1u);
         const FeedbackPrimitive& line = d.apexLines[0];
@@ -405,7 +391,7 @@ TEST(Trajectories, ComputerShotPeaksJustAboveTheTargetOnTheLaunchSide)
     for (const b2Vec2& target : targets) {
         SCOPED_TRACE(testing::Message() << target.x << ", " << target.y);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         scene->MouseMove(target);
         Press(scene.get(), "m");
         // At the apex the ball comes within contact range of the chevron's
@@ -443,7 +429,7 @@ TEST(Trajectories, ComputerShotAtATargetNotAboveTheLaunchIsHorizontalAndAway)
 TEST(Trajectories, PreviewShowsATenthOfTheComputersLaunchVelocity)
 {
     std::unique_ptr<Scene> scene = NewScene();
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     Drawing d = Capture(scene.get(), settings);
     ASSERT_EQ(d.previews.size(), 1u);
     Press(scene.get(), "d");
@@ -456,8 +442,8 @@ TEST(Trajectories, PreviewShowsATenthOfTheComputersLaunchVelocity)
 
 TEST(Trajectories, HertzSettingDoesNotChangeThePrediction)
 {
-    Settings at60 = SceneSettings();
-    Settings at30 = SceneSettings();
+    Settings at60 = WithoutWorldDrawing();
+    Settings at30 = WithoutWorldDrawing();
     at30.hz = 30.0f;
     std::unique_ptr<Scene> a = NewScene();
     std::unique_ptr<Scene> b = NewScene();
@@ -509,7 +495,7 @@ TEST(Trajectories, ResetKeysHoldProjectilesAgainAlsoWhilePaused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.launch);
         std::unique_ptr<Scene> scene = NewScene();
-        Settings settings = SceneSettings();
+        Settings settings = WithoutWorldDrawing();
         b2Body* projectile = c.user ? scene->m_userProjectile : scene->m_computerProjectile;
         const b2Vec2 home = c.user ? b2Vec2(-12, 5) : b2Vec2(15, 5);
         RunFrame(scene.get(), settings);
@@ -558,7 +544,7 @@ TEST(Trajectories, TargetJumpsToTheLastMousePosition)
 TEST(Trajectories, HelpLinesFollowTheBaseLines)
 {
     std::unique_ptr<Scene> scene = NewScene();
-    Settings settings = SceneSettings();
+    Settings settings = WithoutWorldDrawing();
     settings.pause = 1;
     DrawLog log;
     RunFrame(scene.get(), settings, &log, "Trajectories");
