@@ -118,6 +118,20 @@ public:
 
     static Test* Create() { return new tamrel_StickyProjectiles; }
 
+    // The arrow's material, on its own body or embedded in a target; the
+    // four vertices are in the body's coordinates.
+    static void AddArrowFixture(b2Body* body, const b2Vec2 vertices[4])
+    {
+        b2PolygonShape shape;
+        shape.Set(vertices, 4);
+        b2FixtureDef fixtureDef;
+        fixtureDef.shape = &shape;
+        fixtureDef.density = 1.0f;
+        fixtureDef.friction = 0.2f;
+        fixtureDef.restitution = 0.0f;
+        body->CreateFixture(&fixtureDef);
+    }
+
     // A new arrow waiting to be fired; the next Step puts it on the launcher.
     void loadOneArrow()
     {
@@ -126,14 +140,7 @@ public:
         bodyDef.position.Set(0.0f, 5.0f);
         m_loadedArrow = m_world->CreateBody(&bodyDef);
 
-        b2PolygonShape shape;
-        shape.Set(kArrowVertices, 4);
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
-        fixtureDef.density = 1.0f;
-        fixtureDef.friction = 0.2f;
-        fixtureDef.restitution = 0.0f;
-        m_loadedArrow->CreateFixture(&fixtureDef);
+        AddArrowFixture(m_loadedArrow, kArrowVertices);
 
         m_loadedArrow->SetAngularDamping(3.0f);
         m_loadedArrow->SetGravityScale(0.0f);
@@ -415,14 +422,7 @@ private:
         b2Vec2 vertices[4];
         for (int i = 0; i < 4; ++i)
             vertices[i] = target->GetLocalPoint(projectile->GetWorldPoint(kArrowVertices[i]));
-        b2PolygonShape shape;
-        shape.Set(vertices, 4);
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
-        fixtureDef.friction = 0.2f;
-        fixtureDef.restitution = 0.0f;
-        fixtureDef.density = 1.0f;
-        target->CreateFixture(&fixtureDef);
+        AddArrowFixture(target, vertices);
 
         m_flyingArrows.erase(std::remove(m_flyingArrows.begin(), m_flyingArrows.end(), projectile),
                              m_flyingArrows.end());
