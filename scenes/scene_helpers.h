@@ -1,7 +1,7 @@
 // Building blocks that several scenes share.
 #pragma once
 
-#include "shell/test.h"
+#include "framework/test.h"
 
 // Adds a two-sided edge from v1 to v2 (density 0) to body.
 inline b2Fixture* AddEdge(b2Body* body, const b2Vec2& v1, const b2Vec2& v2)

@@ -7,7 +7,7 @@
 #include "worldjson/sorvex.h"
 
 #include "physics/two_sided.h"
-#include "worldjson/limits.h"
+#include "worldjson/value_limits.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,7 +8,7 @@
 //                     identical world, 600 frames each, interleaved; counter:
 //                     ratio = framework time / bare time. The scene's own
 //                     per-frame work (its Step override) is left out of both.
-#include "shell/test.h"
+#include "framework/test.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>

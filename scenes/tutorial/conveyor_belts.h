@@ -4,7 +4,7 @@
 // tread under their own bellies.
 #pragma once
 
-#include "shell/test.h"
+#include "framework/test.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "scenes/tutorial/tutorial_helpers.h"
-#include "shell/test.h"
+#include "framework/test.h"
 
 #include <GL/gl.h>
 

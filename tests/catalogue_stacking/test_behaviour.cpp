@@ -1,9 +1,9 @@
 // How the stacking and material scenes behave once they run.
-#include "scenes/catalogue/confined.h"
-#include "scenes/catalogue/tumbler.h"
-#include "scenes/catalogue/varying_friction.h"
-#include "scenes/catalogue/varying_restitution.h"
-#include "scenes/catalogue/vertical_stack.h"
+#include "scenes/catalogue/stacking/confined.h"
+#include "scenes/catalogue/stacking/tumbler.h"
+#include "scenes/catalogue/stacking/varying_friction.h"
+#include "scenes/catalogue/stacking/varying_restitution.h"
+#include "scenes/catalogue/stacking/vertical_stack.h"
 #include "tests/catalogue_stacking/scene_cast.h"
 #include "tests/catalogue_stacking/world_probe.h"
 

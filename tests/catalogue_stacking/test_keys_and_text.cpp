@@ -1,6 +1,6 @@
 // Registry rows, keys and overlay text of the stacking and material scenes.
-#include "scenes/catalogue/tiles.h"
-#include "scenes/catalogue/tumbler.h"
+#include "scenes/catalogue/stacking/tiles.h"
+#include "scenes/catalogue/stacking/tumbler.h"
 #include "tests/catalogue_stacking/scene_cast.h"
 #include "tests/catalogue_stacking/world_probe.h"
 

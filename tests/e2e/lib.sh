@@ -3,7 +3,7 @@
 # script runs on an X display of its own.
 set -euo pipefail
 
-: "${TESTBED:?path of the program binary}"
+: "${SCENELAB:?path of the program binary}"
 : "${SCENE_TITLES:?path of the scene_titles tool}"
 : "${E2E_ARTIFACTS:?folder for screenshots}"
 
@@ -39,7 +39,7 @@ trap e2e_cleanup EXIT
 # Starts the program and waits until its window is mapped and drawing.
 e2e_start()
 {
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$TESTBED" "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$SCENELAB" "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
     APP_PID=$!
     for _ in $(seq 1 200); do
         WIN=$(xdotool search --onlyvisible --name '^Box2D Version' 2>/dev/null | head -n 1 || true)

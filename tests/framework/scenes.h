@@ -1,7 +1,7 @@
 // Small scenes that show the framework's rules.
 #pragma once
 
-#include "shell/test.h"
+#include "framework/test.h"
 
 #include <vector>
 

@@ -1,7 +1,8 @@
 // Helpers for tests that build and step scenes as the shell does.
 #pragma once
 
-#include "shell/test.h"
+#include "framework/draw_log.h"
+#include "framework/test.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // Prints the registry titles, one per line, so end-to-end scripts can find a
 // scene's place in the list.
-#include "shell/test.h"
+#include "framework/test.h"
 
 #include <cstdio>
 

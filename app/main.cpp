@@ -1,6 +1,6 @@
 // Entry point: the window, the control panel and the frame loop.
-#include "shell/app.h"
-#include "shell/panel.h"
+#include "app/app.h"
+#include "app/panel.h"
 
 #include <GL/freeglut.h>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     StartShell();
 
     if (getenv("DISPLAY") == nullptr || *getenv("DISPLAY") == '\0') {
-        fprintf(stderr, "testbed: no X display (DISPLAY is not set); run it inside an X session or under Xvfb, "
+        fprintf(stderr, "scenelab: no X display (DISPLAY is not set); run it inside an X session or under Xvfb, "
                         "for example: xvfb-run ./run\n");
         return 1;
     }

@@ -1,8 +1,8 @@
 // Puts the shell's globals into their start-up state around each test.
 #pragma once
 
-#include "shell/app.h"
-#include "shell/panel.h"
+#include "app/app.h"
+#include "app/panel.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

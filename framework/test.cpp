@@ -1,4 +1,4 @@
-#include "shell/test.h"
+#include "framework/test.h"
 
 #include <cstring>
 

@@ -1,4 +1,6 @@
-#include "debug_draw.h"
+#include "framework/debug_draw.h"
+
+#include "framework/draw_log.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -74,31 +76,6 @@ void BitmapText(const char* text)
 }
 
 } // namespace
-
-int DrawLog::Count(DrawKind kind) const
-{
-    int n = 0;
-    for (const DrawCall& call : calls)
-        n += call.kind == kind;
-    return n;
-}
-
-std::vector<std::string> DrawLog::ScreenLines() const
-{
-    std::vector<std::string> lines;
-    for (const DrawCall& call : calls)
-        if (call.kind == DrawKind::ScreenText)
-            lines.push_back(call.text);
-    return lines;
-}
-
-const DrawCall* DrawLog::FindScreenText(const std::string& prefix) const
-{
-    for (const DrawCall& call : calls)
-        if (call.kind == DrawKind::ScreenText && call.text.compare(0, prefix.size(), prefix) == 0)
-            return &call;
-    return nullptr;
-}
 
 void SetDrawLog(DrawLog* log) { drawLog = log; }
 DrawLog* GetDrawLog() { return drawLog; }

@@ -1,6 +1,6 @@
-#include "shell/app.h"
+#include "app/app.h"
 
-#include "shell/panel.h"
+#include "app/panel.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>

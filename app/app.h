@@ -2,7 +2,7 @@
 // frame loop and the routing of input to the running scene.
 #pragma once
 
-#include "shell/test.h"
+#include "framework/test.h"
 
 extern Settings settings;
 extern float settingsHz;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "physics/compat.h"
-#include "shell/debug_draw.h"
-#include "shell/settings.h"
+#include "framework/debug_draw.h"
+#include "framework/settings.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The diagnostics part of Test: recorded contact points, statistics and the
 // solver profile.
-#include "shell/test.h"
+#include "framework/test.h"
 
 void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {

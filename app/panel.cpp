@@ -1,6 +1,6 @@
-#include "shell/panel.h"
+#include "app/panel.h"
 
-#include "shell/app.h"
+#include "app/app.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
