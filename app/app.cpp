@@ -101,6 +101,7 @@ void Resize(int w, int h)
 {
     width = w;
     height = h;
+    SetScreenTextWindowSize(w, h);
     RefreshProjection();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/debug_draw.h"
 
+#include "framework/draw_batch.h"
 #include "framework/draw_log.h"
 
 #include <GL/freeglut.h>
@@ -12,6 +13,12 @@
 namespace {
 
 DrawLog* drawLog = nullptr;
+bool batchingWanted = true;
+
+// Batching needs a depth buffer; without one every primitive is drawn at once.
+bool Batching() { return batchingWanted && DepthBufferAvailable(); }
+int windowWidth = 0;
+int windowHeight = 0;
 
 const int kCircleSegments = 16;
 const int kTextBufferSize = 128;
@@ -61,6 +68,12 @@ void Vertices(GLenum mode, const b2Vec2* vertices, int32 count)
 // for a scene of many boxes).
 void FilledWithOutline(const b2Vec2* vertices, int32 count, const b2Color& color)
 {
+    if (Batching()) {
+        DrawBatch& batch = SharedDrawBatch();
+        batch.Fill(vertices, count, b2Color(0.5f * color.r, 0.5f * color.g, 0.5f * color.b), 0.5f);
+        batch.Loop(vertices, count, color);
+        return;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.5f * color.r, 0.5f * color.g, 0.5f * color.b, 0.5f);
@@ -78,11 +91,27 @@ void BitmapText(const char* text)
 } // namespace
 
 void SetDrawLog(DrawLog* log) { drawLog = log; }
+void SetDebugDrawBatching(bool on)
+{
+    SharedDrawBatch().Flush();
+    batchingWanted = on;
+}
+void SetScreenTextWindowSize(int width, int height)
+{
+    windowWidth = width;
+    windowHeight = height;
+}
+
+void DebugDraw::Flush() { SharedDrawBatch().Flush(); }
 DrawLog* GetDrawLog() { return drawLog; }
 
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color)
 {
     RecordVertices(DrawKind::Polygon, vertices, vertexCount, color);
+    if (Batching()) {
+        SharedDrawBatch().Loop(vertices, vertexCount, color);
+        return;
+    }
     glColor3f(color.r, color.g, color.b);
     Vertices(GL_LINE_LOOP, vertices, vertexCount);
 }
@@ -102,6 +131,10 @@ void DebugDraw::DrawCircle(const b2Vec2& center, float32 radius, const b2Color& 
     }
     b2Vec2 vertices[kCircleSegments];
     CircleVertices(center, radius, vertices);
+    if (Batching()) {
+        SharedDrawBatch().Loop(vertices, kCircleSegments, color);
+        return;
+    }
     glColor3f(color.r, color.g, color.b);
     Vertices(GL_LINE_LOOP, vertices, kCircleSegments);
 }
@@ -118,6 +151,10 @@ void DebugDraw::DrawSolidCircle(const b2Vec2& center, float32 radius, const b2Ve
     CircleVertices(center, radius, vertices);
     FilledWithOutline(vertices, kCircleSegments, color);
     b2Vec2 p = center + radius * axis;
+    if (Batching()) {
+        SharedDrawBatch().Segment(center, color, p, color);
+        return;
+    }
     glBegin(GL_LINES);
     glVertex2f(center.x, center.y);
     glVertex2f(p.x, p.y);
@@ -129,6 +166,10 @@ void DebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& c
     if (drawLog) {
         DrawCall& call = Record(DrawKind::Segment, color);
         call.points = {p1, p2};
+    }
+    if (Batching()) {
+        SharedDrawBatch().Segment(p1, color, p2, color);
+        return;
     }
     glColor3f(color.r, color.g, color.b);
     glBegin(GL_LINES);
@@ -143,6 +184,12 @@ void DebugDraw::DrawTransform(const b2Transform& xf)
         Record(DrawKind::Transform, b2Color(1.0f, 0.0f, 0.0f)).transform = xf;
     const float axisScale = 0.4f;
     b2Vec2 p1 = xf.p;
+    if (Batching()) {
+        const b2Color red(1.0f, 0.0f, 0.0f), green(0.0f, 1.0f, 0.0f);
+        SharedDrawBatch().Segment(p1, red, p1 + axisScale * xf.q.GetXAxis(), red);
+        SharedDrawBatch().Segment(p1, green, p1 + axisScale * xf.q.GetYAxis(), green);
+        return;
+    }
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);
     glVertex2f(p1.x, p1.y);
@@ -161,6 +208,10 @@ void DebugDraw::DrawPoint(const b2Vec2& p, float32 size, const b2Color& color)
         DrawCall& call = Record(DrawKind::Point, color);
         call.points.push_back(p);
         call.size = size;
+    }
+    if (Batching()) {
+        SharedDrawBatch().Point(p, size, color);
+        return;
     }
     glPointSize(size);
     glBegin(GL_POINTS);
@@ -185,8 +236,13 @@ void DebugDraw::DrawString(int x, int y, const char* format, ...)
         call.text = buffer;
     }
 
-    int w = glutGet(GLUT_WINDOW_WIDTH);
-    int h = glutGet(GLUT_WINDOW_HEIGHT);
+    SharedDrawBatch().Flush(); // the text lands on what came before it
+    int w = windowWidth, h = windowHeight;
+    if (w <= 0 || h <= 0) {
+        // No size handed over yet (a window that was never reshaped).
+        w = glutGet(GLUT_WINDOW_WIDTH);
+        h = glutGet(GLUT_WINDOW_HEIGHT);
+    }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -219,6 +275,7 @@ void DebugDraw::DrawString(const b2Vec2& p, const char* format, ...)
         call.text = buffer;
     }
 
+    SharedDrawBatch().Flush();
     glColor3f(0.5f, 0.9f, 0.5f);
     glRasterPos2f(p.x, p.y);
     BitmapText(buffer);
@@ -233,6 +290,10 @@ void DebugDraw::DrawAABB(b2AABB* aabb, const b2Color& color)
         b2Vec2(aabb->lowerBound.x, aabb->upperBound.y),
     };
     RecordVertices(DrawKind::AABB, corners, 4, color);
+    if (Batching()) {
+        SharedDrawBatch().Loop(corners, 4, color);
+        return;
+    }
     glColor3f(color.r, color.g, color.b);
     Vertices(GL_LINE_LOOP, corners, 4);
 }

@@ -1,5 +1,7 @@
-// OpenGL immediate-mode renderer for the world's debug drawing, plus screen
-// text, world text, points and boxes for the scenes.
+// OpenGL renderer for the world's debug drawing, plus screen text, world
+// text, points and boxes for the scenes. Primitives are gathered and drawn in
+// batches (framework/draw_batch.h) with the pixels of drawing them one by one;
+// text, Flush() and the end of a frame draw what is pending.
 #pragma once
 
 #include "physics/compat.h"
@@ -9,6 +11,14 @@
 struct DrawLog;
 void SetDrawLog(DrawLog* log);
 DrawLog* GetDrawLog();
+
+// Draws every primitive at once, in immediate mode, instead of batching; kept
+// so the batched path can be checked against it.
+void SetDebugDrawBatching(bool on);
+
+// The window size that screen text is placed in, handed over by the window's
+// reshape callback so no text line has to ask the X server.
+void SetScreenTextWindowSize(int width, int height);
 
 class DebugDraw : public b2Draw
 {
@@ -24,4 +34,7 @@ public:
     void DrawString(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     void DrawString(const b2Vec2& p, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void DrawAABB(b2AABB* aabb, const b2Color& color);
+
+    // Draws what is gathered. Call it before drawing with OpenGL directly.
+    void Flush();
 };

@@ -187,7 +187,9 @@ void Test::Step(Settings* settings)
 
     m_world->Step(timeStep, settings->velocityIterations, settings->positionIterations);
 
-    m_world->DebugDraw();
+    // With no drawing flag set the world's drawing pass would draw nothing.
+    if (flags != 0)
+        m_world->DebugDraw();
 
     if (timeStep > 0.0f)
         ++m_stepCount;

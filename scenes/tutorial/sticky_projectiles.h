@@ -33,6 +33,7 @@ public:
             if (across.Length() < 0.25f) {
                 b2Vec2 middle = 0.5f * (vertices[1] + vertices[3]);
                 float degrees = atan2f(across.y, across.x) * 57.29578f + 90.0f;
+                Flush(); // the arrow goes straight to OpenGL, over what came before
                 DrawArrow(middle, degrees);
                 return;
             }

@@ -104,6 +104,7 @@ public:
         const b2Vec2 launchVelocity = m_launcher->GetWorldVector(b2Vec2(m_launchSpeed, 0.0f));
 
         TrajectoryRayCastClosestCallback raycast(m_userProjectile);
+        m_debugDraw.Flush(); // these go straight to OpenGL, over what came before
         DrawPrediction(launchPoint, launchVelocity, &raycast);
         DrawMarkers(raycast);
         DrawApexLine(launchPoint, launchVelocity);

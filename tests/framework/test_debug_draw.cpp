@@ -11,6 +11,7 @@ TEST(DebugDraw, PointSizeGoesBackToOne)
 {
     DebugDraw draw;
     draw.DrawPoint(b2Vec2(1.0f, 2.0f), 10.0f, b2Color(1.0f, 1.0f, 1.0f));
+    draw.Flush();
     GLfloat size = 0.0f;
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
@@ -47,6 +48,7 @@ TEST(DebugDraw, SolidShapesAreHalfColourFillsUnderFullColourOutlines)
     draw.DrawSolidCircle(b2Vec2(200.5f, 100.5f), 40.0f, b2Vec2(1.0f, 0.0f), colour);
     // An opaque segment drawn afterwards keeps its own colour.
     draw.DrawSegment(b2Vec2(300.5f, 10.5f), b2Vec2(300.5f, 60.5f), b2Color(0.1f, 0.9f, 0.3f));
+    draw.Flush();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 
     const float tolerance = 1.0f / 255.0f + 1e-4f;
