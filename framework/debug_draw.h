@@ -37,4 +37,7 @@ public:
 
     // Draws what is gathered. Call it before drawing with OpenGL directly.
     void Flush();
+
+    // The flags without a call into the library (b2Draw::GetFlags is not inline).
+    uint32 CurrentFlags() const { return m_drawFlags; }
 };

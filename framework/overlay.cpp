@@ -2,17 +2,41 @@
 // solver profile.
 #include "framework/test.h"
 
+#include <cstring>
+
+namespace {
+
+// The state of each point of the new manifold: persisting when the old one
+// had a point of the same contact feature, added otherwise (the second half
+// of b2GetPointStates, the only half recorded).
+void NewPointStates(const b2Manifold* oldManifold, const b2Manifold* manifold,
+                    b2PointState states[b2_maxManifoldPoints])
+{
+    for (int32 i = 0; i < manifold->pointCount; ++i) {
+        const uint32 key = manifold->points[i].id.key;
+        states[i] = b2_addState;
+        for (int32 j = 0; j < oldManifold->pointCount; ++j) {
+            if (oldManifold->points[j].id.key == key) {
+                states[i] = b2_persistState;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
     const b2Manifold* manifold = contact->GetManifold();
-    if (manifold->pointCount == 0)
+    if (manifold->pointCount == 0 || m_pointCount == k_maxContactPoints)
         return;
 
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
 
-    b2PointState state1[b2_maxManifoldPoints], state2[b2_maxManifoldPoints];
-    b2GetPointStates(state1, state2, oldManifold, manifold);
+    b2PointState states[b2_maxManifoldPoints];
+    NewPointStates(oldManifold, manifold, states);
 
     b2WorldManifold worldManifold;
     contact->GetWorldManifold(&worldManifold);
@@ -23,7 +47,7 @@ void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
         cp->fixtureB = fixtureB;
         cp->position = worldManifold.points[i];
         cp->normal = worldManifold.normal;
-        cp->state = state2[i];
+        cp->state = states[i];
         cp->normalImpulse = manifold->points[i].normalImpulse;
         cp->tangentImpulse = manifold->points[i].tangentImpulse;
         ++m_pointCount;
@@ -44,23 +68,20 @@ void Test::DrawStatistics()
 
 void Test::UpdateProfile(const b2Profile& p)
 {
-    m_maxProfile.step = b2Max(m_maxProfile.step, p.step);
-    m_maxProfile.collide = b2Max(m_maxProfile.collide, p.collide);
-    m_maxProfile.solve = b2Max(m_maxProfile.solve, p.solve);
-    m_maxProfile.solveInit = b2Max(m_maxProfile.solveInit, p.solveInit);
-    m_maxProfile.solveVelocity = b2Max(m_maxProfile.solveVelocity, p.solveVelocity);
-    m_maxProfile.solvePosition = b2Max(m_maxProfile.solvePosition, p.solvePosition);
-    m_maxProfile.solveTOI = b2Max(m_maxProfile.solveTOI, p.solveTOI);
-    m_maxProfile.broadphase = b2Max(m_maxProfile.broadphase, p.broadphase);
-
-    m_totalProfile.step += p.step;
-    m_totalProfile.collide += p.collide;
-    m_totalProfile.solve += p.solve;
-    m_totalProfile.solveInit += p.solveInit;
-    m_totalProfile.solveVelocity += p.solveVelocity;
-    m_totalProfile.solvePosition += p.solvePosition;
-    m_totalProfile.solveTOI += p.solveTOI;
-    m_totalProfile.broadphase += p.broadphase;
+    // b2Profile is eight floats: walked as one array, the maxima and totals
+    // are kept four fields at a time.
+    const int fields = 8;
+    static_assert(sizeof(b2Profile) == fields * sizeof(float), "b2Profile is eight floats");
+    float now[fields], maxima[fields], totals[fields];
+    memcpy(now, &p, sizeof now);
+    memcpy(maxima, &m_maxProfile, sizeof maxima);
+    memcpy(totals, &m_totalProfile, sizeof totals);
+    for (int i = 0; i < fields; ++i) {
+        maxima[i] = b2Max(maxima[i], now[i]);
+        totals[i] += now[i];
+    }
+    memcpy(&m_maxProfile, maxima, sizeof maxima);
+    memcpy(&m_totalProfile, totals, sizeof totals);
 }
 
 void Test::DrawProfile(const b2Profile& p)

@@ -176,9 +176,11 @@ void Test::Step(Settings* settings)
     flags += settings->drawJoints * b2Draw::e_jointBit;
     flags += settings->drawAABBs * b2Draw::e_aabbBit;
     flags += settings->drawCOMs * b2Draw::e_centerOfMassBit;
-    m_debugDraw.SetFlags(flags);
-
-    m_world->SetAllowSleeping(settings->enableSleep > 0);
+    // Both setters live in the library: called only for a change.
+    if (m_debugDraw.CurrentFlags() != flags)
+        m_debugDraw.SetFlags(flags);
+    if (m_world->GetAllowSleeping() != (settings->enableSleep > 0))
+        m_world->SetAllowSleeping(settings->enableSleep > 0);
     m_world->SetWarmStarting(settings->enableWarmStarting > 0);
     m_world->SetContinuousPhysics(settings->enableContinuous > 0);
     m_world->SetSubStepping(settings->enableSubStepping > 0);

@@ -1,13 +1,16 @@
-// Per-scene frame cost in a real OpenGL context, and the framework's overhead
-// over a bare world step.
+// Per-scene frame cost in a real OpenGL context.
 //
-//   Frame/<scene>:    600 frames of Step with the default drawing (shapes and
-//                     joints) plus the title, finished on the GPU (glFinish);
-//                     counters: median and 95th-percentile frame in ms.
-//   Overhead/<scene>: Test::Step with drawing off against b2World::Step of an
-//                     identical world, 600 frames each, interleaved; counter:
-//                     ratio = framework time / bare time. The scene's own
-//                     per-frame work (its Step override) is left out of both.
+//   Frame/<scene>/default, Frame/<scene>/every_option: the scene from its
+//     construction over its first 600 frames (its own Step, the world step,
+//     the drawing, the title), each finished on the GPU (glFinish), with the
+//     default drawing (shapes and joints) or with every drawing option on;
+//     counters: median, 95th percentile and maximum frame in ms.
+//   Batching/<scene>/<drawing>: two copies of the scene from the same seed,
+//     frames interleaved, one drawn in batches and one in immediate mode;
+//     counters: each path's median and p95, and batched / immediate.
+//
+// The framework's overhead over a bare world step is counted in
+// instructions by bench/overhead under valgrind.
 #include "framework/test.h"
 
 #include <GL/freeglut.h>
@@ -55,70 +58,76 @@ void SetWorldView()
     gluOrtho2D(-25.0f * ratio, 25.0f * ratio, -5.0f, 45.0f);
 }
 
-void Frame(benchmark::State& state, int row)
+Settings DrawingSettings(bool everyOption)
+{
+    Settings s;
+    if (everyOption) {
+        s.drawShapes = s.drawJoints = s.drawAABBs = s.drawCOMs = 1;
+        s.drawContactPoints = s.drawContactNormals = s.drawContactImpulses = s.drawFrictionImpulses = 1;
+        s.drawStats = s.drawProfile = 1;
+    }
+    return s;
+}
+
+void Summarise(benchmark::State& state, const std::string& prefix, const std::vector<double>& frames)
+{
+    state.counters[prefix + "median_ms"] = Percentile(frames, 0.5);
+    state.counters[prefix + "p95_ms"] = Percentile(frames, 0.95);
+    state.counters[prefix + "max_ms"] = *std::max_element(frames.begin(), frames.end());
+}
+
+double TimedFrame(Test* scene, Settings& settings, const char* title)
+{
+    Clock::time_point start = Clock::now();
+    DrawFrame(scene, settings, title);
+    return Milliseconds(Clock::now() - start);
+}
+
+void Frame(benchmark::State& state, int row, bool everyOption)
 {
     const TestEntry& entry = g_testEntries[row];
     for (auto _ : state) {
         srand(0);
         Test* scene = entry.factory();
-        Settings settings;
+        Settings settings = DrawingSettings(everyOption);
         std::vector<double> frames;
         frames.reserve(kFrames);
-        for (int i = 0; i < kFrames; ++i) {
-            Clock::time_point start = Clock::now();
-            DrawFrame(scene, settings, entry.name);
-            frames.push_back(Milliseconds(Clock::now() - start));
-        }
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(TimedFrame(scene, settings, entry.name));
         delete scene;
-        state.counters["median_ms"] = Percentile(frames, 0.5);
-        state.counters["p95_ms"] = Percentile(frames, 0.95);
-        state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
+        Summarise(state, "", frames);
     }
 }
 
-void Overhead(benchmark::State& state, int row)
+void Batching(benchmark::State& state, int row, bool everyOption)
 {
     const TestEntry& entry = g_testEntries[row];
     for (auto _ : state) {
         srand(0);
-        Test* framework = entry.factory();
+        Test* batchedScene = entry.factory();
         srand(0);
-        Test* bare = entry.factory();
-        // Drawing off: the framework's own renderer with no flags, also for
-        // scenes that install a renderer of their own.
-        framework->m_world->SetDebugDraw(&framework->m_debugDraw);
-        Settings settings;
-        settings.drawShapes = 0;
-        settings.drawJoints = 0;
-        const float dt = 1.0f / settings.hz;
-
-        Clock::duration frameworkTime{}, bareTime{};
-        auto frameworkStep = [&] {
-            Clock::time_point start = Clock::now();
-            framework->m_textLine = 30;
-            framework->Test::Step(&settings);
-            frameworkTime += Clock::now() - start;
-        };
-        auto bareStep = [&] {
-            Clock::time_point start = Clock::now();
-            bare->m_world->Step(dt, settings.velocityIterations, settings.positionIterations);
-            bareTime += Clock::now() - start;
-        };
+        Test* immediateScene = entry.factory();
+        Settings batchedSettings = DrawingSettings(everyOption);
+        Settings immediateSettings = DrawingSettings(everyOption);
+        std::vector<double> batched, immediate;
         for (int i = 0; i < kFrames; ++i) {
             // Alternate which goes first, so neither always finds the caches warm.
-            if (i % 2 == 0) {
-                frameworkStep();
-                bareStep();
-            } else {
-                bareStep();
-                frameworkStep();
+            for (int turn = 0; turn < 2; ++turn) {
+                bool batchedTurn = (turn == 0) == (i % 2 == 0);
+                SetDebugDrawBatching(batchedTurn);
+                if (batchedTurn)
+                    batched.push_back(TimedFrame(batchedScene, batchedSettings, entry.name));
+                else
+                    immediate.push_back(TimedFrame(immediateScene, immediateSettings, entry.name));
             }
         }
-        delete framework;
-        delete bare;
-        state.counters["framework_ms"] = Milliseconds(frameworkTime) / kFrames;
-        state.counters["bare_ms"] = Milliseconds(bareTime) / kFrames;
-        state.counters["ratio"] = Milliseconds(frameworkTime) / Milliseconds(bareTime);
+        SetDebugDrawBatching(true);
+        delete batchedScene;
+        delete immediateScene;
+        Summarise(state, "batched_", batched);
+        Summarise(state, "immediate_", immediate);
+        state.counters["ratio_median"] = Percentile(batched, 0.5) / Percentile(immediate, 0.5);
+        state.counters["ratio_p95"] = Percentile(batched, 0.95) / Percentile(immediate, 0.95);
     }
 }
 
@@ -135,21 +144,28 @@ std::string Name(const char* prefix, const char* title)
 int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("frame benchmark");
     SetWorldView();
 
     for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
         const char* title = g_testEntries[row].name;
-        benchmark::RegisterBenchmark(Name("Frame/", title).c_str(), Frame, row)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(Name("Overhead/", title).c_str(), Overhead, row)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
+        for (bool every : {false, true}) {
+            const char* drawing = every ? "/every_option" : "/default";
+            benchmark::RegisterBenchmark((Name("Frame/", title) + drawing).c_str(), Frame, row, every)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
+        const char* title = g_testEntries[row].name;
+        for (bool every : {false, true}) {
+            const char* drawing = every ? "/every_option" : "/default";
+            benchmark::RegisterBenchmark((Name("Batching/", title) + drawing).c_str(), Batching, row, every)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
