@@ -147,6 +147,7 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("frame benchmark");
+    SetScreenTextWindowSize(640, 480); // as the program's reshape callback does
     SetWorldView();
 
     for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
