@@ -65,9 +65,13 @@ int main(int argc, char** argv)
         return 1;
 
     // The default size comes before the toolkit reads its options, so that
-    // -geometry can override it.
+    // -geometry can override it. A -geometry with a position alone leaves the
+    // toolkit with a size of 0 x 0, which the window system refuses: the
+    // default stands again then.
     glutInitWindowSize(width, height);
     glutInit(&argc, argv);
+    if (glutGet(GLUT_INIT_WINDOW_WIDTH) <= 0 || glutGet(GLUT_INIT_WINDOW_HEIGHT) <= 0)
+        glutInitWindowSize(width, height);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     char title[64];
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
