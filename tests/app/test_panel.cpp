@@ -177,6 +177,22 @@ TEST_F(PanelTest, KeysTypedBetweenTwoFramesAreAllTaken)
     }
 }
 
+// A held key that the window system repeats as presses without releases:
+// every repeat counts.
+TEST_F(PanelTest, RepeatedPressesOfAHeldKeyAllCount)
+{
+    Click(kVelItersField);
+    ASSERT_TRUE(PanelEditingField());
+    Type("1234");
+    for (int i = 0; i < 2; ++i)
+        KeyboardWithModifiers(kBackspace, 0, 0, 0);
+    KeyboardUp(kBackspace, 0, 0);
+    PressEnter();
+    Frames(10);
+    EXPECT_EQ(settings.velocityIterations, 12);
+    LeaveField();
+}
+
 // The panel hears Esc first: with the scene list open it closes the list
 // (the program goes on); with the list closed it is the shell's again.
 TEST_F(PanelTest, EscClosesTheOpenSceneList)
