@@ -27,10 +27,10 @@ const b2Vec2 kHomeCenter(0.0f, 20.0f);
 const float kMaxKeyZoom = 20.0f;
 const float kMinKeyZoom = 0.02f;
 // The wheel goes far past the keys' limits, but not without end: 930 clicks
-// out the zoom overflows to infinity (every screen point then maps to NaN)
-// and as many clicks in it reaches 0, which no key can multiply away. Within
-// these limits every window pixel maps to a finite world point and the view
-// keeps a width.
+// out the zoom overflows to infinity (every screen point then maps to NaN),
+// and some 1 080 clicks in it sinks to the smallest float, a view without
+// width that z cannot multiply away. Within these limits every window pixel
+// maps to a finite world point and the view keeps a width.
 const float kMaxWheelZoom = 1e4f;
 const float kMinWheelZoom = 1e-4f;
 
