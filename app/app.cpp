@@ -26,6 +26,13 @@ namespace {
 const b2Vec2 kHomeCenter(0.0f, 20.0f);
 const float kMaxKeyZoom = 20.0f;
 const float kMinKeyZoom = 0.02f;
+// The wheel goes far past the keys' limits, but not without end: 930 clicks
+// out the zoom overflows to infinity (every screen point then maps to NaN),
+// and some 1 080 clicks in it sinks to the smallest float, a view without
+// width that z cannot multiply away. Within these limits every window pixel
+// maps to a finite world point and the view keeps a width.
+const float kMaxWheelZoom = 1e4f;
+const float kMinWheelZoom = 1e-4f;
 
 void ReplaceScene()
 {
@@ -144,9 +151,16 @@ void Timer(int)
     glutTimerFunc(16, Timer, 0);
 }
 
+// Only the panel uses the modifier state, and freeglut knows it only inside
+// an input callback: it is read just for the keys the panel takes.
 void Keyboard(unsigned char key, int x, int y)
 {
-    if (PanelKeyboard(key, x, y))
+    KeyboardWithModifiers(key, x, y, PanelTakesKey(key) ? glutGetModifiers() : 0);
+}
+
+void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
+{
+    if (PanelKeyboard(key, modifiers))
         return;
 
     switch (key) {
@@ -189,7 +203,12 @@ void Keyboard(unsigned char key, int x, int y)
 
 void KeyboardSpecial(int key, int x, int y)
 {
-    if (PanelSpecial(key, x, y))
+    KeyboardSpecialWithModifiers(key, x, y, PanelEditingField() ? glutGetModifiers() : 0);
+}
+
+void KeyboardSpecialWithModifiers(int key, int, int, int modifiers)
+{
+    if (PanelSpecial(key, modifiers))
         return;
 
     switch (key) {
@@ -215,9 +234,9 @@ void KeyboardSpecial(int key, int x, int y)
     RefreshProjection();
 }
 
-void KeyboardUp(unsigned char key, int x, int y)
+void KeyboardUp(unsigned char key, int, int)
 {
-    if (PanelKeyboardUp(key, x, y))
+    if (PanelKeyboardUp(key))
         return;
     if (test)
         test->KeyboardUp(key);
@@ -275,9 +294,9 @@ void MouseWheel(int wheel, int direction, int x, int y)
         return;
 
     if (direction > 0)
-        viewZoom /= 1.1f;
+        viewZoom = b2Max(viewZoom / 1.1f, kMinWheelZoom);
     else
-        viewZoom *= 1.1f;
+        viewZoom = b2Min(viewZoom * 1.1f, kMaxWheelZoom);
     RefreshProjection();
 }
 

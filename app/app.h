@@ -45,7 +45,9 @@ void SingleStep(int);
 void Restart(int);
 void Exit(int code);
 
-// Mouse with an explicit modifier state (what glutGetModifiers reports).
+// Input with an explicit modifier state (what glutGetModifiers reports).
 void MouseWithModifiers(int button, int state, int x, int y, int modifiers);
+void KeyboardWithModifiers(unsigned char key, int x, int y, int modifiers);
+void KeyboardSpecialWithModifiers(int key, int x, int y, int modifiers);
 // The end-of-frame scene switch: replaces the scene when the selection moved.
 void SwitchSceneIfSelected();

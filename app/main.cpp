@@ -3,24 +3,77 @@
 #include "app/panel.h"
 
 #include <GL/freeglut.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The display the windowing toolkit will open: the value of the last
+// "-display" argument, else DISPLAY (null when neither names one). Sets
+// *incomplete when a "-display" has no value, which the toolkit reports itself.
+const char* ChosenDisplay(int argc, char** argv, bool* incomplete)
+{
+    const char* name = nullptr;
+    *incomplete = false;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "-display") != 0)
+            continue;
+        if (i + 1 == argc) {
+            *incomplete = true;
+            return nullptr;
+        }
+        name = argv[++i];
+    }
+    if (name == nullptr)
+        name = getenv("DISPLAY");
+    return name != nullptr && *name != '\0' ? name : nullptr;
+}
+
+// Says in one line why there is no window, when the toolkit could not open
+// its display either; true when the display opens.
+bool DisplayOpens(int argc, char** argv)
+{
+    bool incomplete;
+    const char* name = ChosenDisplay(argc, argv, &incomplete);
+    if (incomplete)
+        return true;
+    if (name != nullptr) {
+        Display* display = XOpenDisplay(name);
+        if (display != nullptr) {
+            XCloseDisplay(display);
+            return true;
+        }
+        fprintf(stderr, "scenelab: cannot open the X display '%s'; run it inside an X session or under Xvfb, "
+                        "for example: xvfb-run ./run\n", name);
+        return false;
+    }
+    fprintf(stderr, "scenelab: no X display (DISPLAY is not set and no -display was given); run it inside an "
+                    "X session or under Xvfb, for example: xvfb-run ./run\n");
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     StartShell();
 
-    if (getenv("DISPLAY") == nullptr || *getenv("DISPLAY") == '\0') {
-        fprintf(stderr, "scenelab: no X display (DISPLAY is not set); run it inside an X session or under Xvfb, "
-                        "for example: xvfb-run ./run\n");
+    if (!DisplayOpens(argc, argv))
         return 1;
-    }
 
+    // The default size comes before the toolkit reads its options, so that
+    // -geometry can override it. A -geometry with a position alone leaves the
+    // toolkit with a size of 0 x 0, which the window system refuses: the
+    // default stands again then.
+    glutInitWindowSize(width, height);
     glutInit(&argc, argv);
+    if (glutGet(GLUT_INIT_WINDOW_WIDTH) <= 0 || glutGet(GLUT_INIT_WINDOW_HEIGHT) <= 0)
+        glutInitWindowSize(width, height);
     // The depth buffer keeps the drawing order of batched primitives.
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(width, height);
     char title[64];
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);

@@ -8,6 +8,8 @@
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl2.h>
 
+#include <deque>
+
 namespace {
 
 bool initialised = false;
@@ -23,16 +25,29 @@ bool releaseDeferred[kButtons] = {};
 // True while one of the panel's fields is being edited (as of the last frame):
 // keys then go to the panel alone.
 bool editingField = false;
+// True while the scene list is open (as of the last frame): Esc closes it.
+bool sceneListOpen = false;
+const unsigned char kEscape = 27;
+
+// Key slots of the interface library: character keys by their code, special
+// keys at 256 + their code.
+const int kKeySlots = 512;
+const int kSpecialKeySlots = 256;
 // Keys whose press went to the panel; their release goes there too.
-const int kKeyCodes = 512;
-bool panelKeys[kKeyCodes] = {};
-bool panelSpecialKeys[kKeyCodes] = {};
-// As with mouse buttons, a key pressed and released between two frames has
-// its release held back one frame, so that the panel sees the press.
-bool keyPressPending[kKeyCodes] = {};
-bool keyReleaseDeferred[kKeyCodes] = {};
-bool specialPressPending[kKeyCodes] = {};
-bool specialReleaseDeferred[kKeyCodes] = {};
+bool panelKeys[kKeySlots] = {};
+
+// The interface library looks at the keys once a frame, so a press and its
+// release, or two presses of one key, between two frames would reach it as
+// one press or none. Keys for the panel therefore wait here and are handed
+// over at the start of a frame, each press in a frame of its own.
+struct PanelKeyEvent
+{
+    int slot;
+    bool down;
+    unsigned char character; // what a character key types, 0 for the others
+    int modifiers;           // at the press (GLUT reports them only then)
+};
+std::deque<PanelKeyEvent> keyQueue;
 
 bool InsidePanel(int x) { return x >= tw; }
 
@@ -72,6 +87,57 @@ void SetModifiers(int modifiers)
     io.KeyAlt = (modifiers & GLUT_ACTIVE_ALT) != 0;
 }
 
+// One key's slots going down or up, as the toolkit backend of the interface
+// library fills them: letters in both cases, and GLUT's Ctrl+letter codes
+// (1 to 26) also as the letter, which is how its shortcuts are found.
+void SetKeySlots(ImGuiIO& io, int slot, bool down)
+{
+    io.KeysDown[slot] = down;
+    if (slot >= kSpecialKeySlots)
+        return;
+    if (slot >= 1 && slot <= 26)
+        io.KeysDown['a' + slot - 1] = io.KeysDown['A' + slot - 1] = down;
+    else if (slot >= 'a' && slot <= 'z')
+        io.KeysDown[slot - 'a' + 'A'] = down;
+    else if (slot >= 'A' && slot <= 'Z')
+        io.KeysDown[slot - 'A' + 'a'] = down;
+}
+
+// Hands over the queued key events this frame can take, in order: it stops
+// at a second press and at a second change of one key, so that every press
+// has a frame of its own and lasts a frame at least. (A text field takes the
+// typed characters of a frame, then one key press.) A press of a key that is
+// still down first lifts it for a frame.
+void ApplyQueuedKeys()
+{
+    ImGuiIO& io = ImGui::GetIO();
+    bool changed[kKeySlots] = {};
+    bool pressed = false;
+    while (!keyQueue.empty()) {
+        PanelKeyEvent event = keyQueue.front();
+        if (changed[event.slot] || (event.down && pressed))
+            return;
+        changed[event.slot] = true;
+        if (event.down && io.KeysDown[event.slot]) {
+            SetKeySlots(io, event.slot, false);
+            return;
+        }
+        keyQueue.pop_front();
+        if (event.down) {
+            pressed = true;
+            SetModifiers(event.modifiers);
+            if (event.character >= 32)
+                io.AddInputCharacter(event.character);
+        }
+        SetKeySlots(io, event.slot, event.down);
+    }
+}
+
+void QueueKey(int slot, bool down, unsigned char character, int modifiers)
+{
+    keyQueue.push_back(PanelKeyEvent{slot, down, character, modifiers});
+}
+
 bool TextFieldBeingEdited()
 {
     ImGuiID active = ImGui::GetActiveID();
@@ -99,8 +165,11 @@ void FloatField(const char* label, float* value, float lo, float hi)
 void SceneList()
 {
     ImGui::SetNextItemWidth(-1.0f);
-    if (!ImGui::BeginCombo("##tests", g_testEntries[testSelection].name))
+    sceneListOpen = ImGui::BeginCombo("##tests", g_testEntries[testSelection].name);
+    if (!sceneListOpen)
         return;
+    if (ImGui::IsKeyPressed(kEscape, false))
+        ImGui::CloseCurrentPopup();
     for (int i = 0; i < testCount; ++i) {
         bool selected = i == testSelection;
         if (ImGui::Selectable(g_testEntries[i].name, selected))
@@ -199,13 +268,12 @@ void PanelDraw()
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width), float(height));
+    ApplyQueuedKeys();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplGLUT_NewFrame(); // also starts the interface's frame
 
     for (int b = 0; b < kButtons; ++b)
         pressPending[b] = false;
-    for (int k = 0; k < kKeyCodes; ++k)
-        keyPressPending[k] = specialPressPending[k] = false;
 
     ImGui::SetNextWindowPos(ImVec2(float(width - kPanelWidth), 0.0f));
     ImGui::SetNextWindowSize(ImVec2(float(kPanelWidth), float(height)));
@@ -224,13 +292,6 @@ void PanelDraw()
             releaseDeferred[b] = false;
         }
     }
-    for (int k = 0; k < kKeyCodes; ++k) {
-        if (keyReleaseDeferred[k])
-            ImGui_ImplGLUT_KeyboardUpFunc(static_cast<unsigned char>(k), 0, 0);
-        if (specialReleaseDeferred[k])
-            ImGui_ImplGLUT_SpecialUpFunc(k, 0, 0);
-        keyReleaseDeferred[k] = specialReleaseDeferred[k] = false;
-    }
 
     // The renderer restores the view's viewport and matrices afterwards.
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
@@ -238,52 +299,46 @@ void PanelDraw()
 
 bool PanelEditingField() { return initialised && editingField; }
 
-bool PanelKeyboard(unsigned char key, int x, int y)
+bool PanelTakesKey(unsigned char key)
 {
-    panelKeys[key] = PanelEditingField();
-    if (panelKeys[key]) {
-        ImGui_ImplGLUT_KeyboardFunc(key, x, y);
-        keyPressPending[key] = true;
-    }
+    return PanelEditingField() || (initialised && key == kEscape && sceneListOpen);
+}
+
+bool PanelKeyboard(unsigned char key, int modifiers)
+{
+    panelKeys[key] = PanelTakesKey(key);
+    if (panelKeys[key])
+        QueueKey(key, true, key, modifiers);
     return panelKeys[key];
 }
 
-bool PanelKeyboardUp(unsigned char key, int x, int y)
+bool PanelKeyboardUp(unsigned char key)
 {
-    if (initialised) {
-        if (keyPressPending[key])
-            keyReleaseDeferred[key] = true;
-        else
-            ImGui_ImplGLUT_KeyboardUpFunc(key, x, y);
-    }
-    bool panels = panelKeys[key];
-    panelKeys[key] = false;
-    return panels;
-}
-
-bool PanelSpecial(int key, int x, int y)
-{
-    if (key < 0 || key >= kKeyCodes)
+    if (!panelKeys[key])
         return false;
-    panelSpecialKeys[key] = PanelEditingField();
-    if (panelSpecialKeys[key]) {
-        ImGui_ImplGLUT_SpecialFunc(key, x, y);
-        specialPressPending[key] = true;
-    }
-    return panelSpecialKeys[key];
+    panelKeys[key] = false;
+    QueueKey(key, false, 0, 0);
+    return true;
 }
 
-void PanelSpecialUp(int key, int x, int y)
+bool PanelSpecial(int key, int modifiers)
 {
-    if (key < 0 || key >= kKeyCodes)
+    int slot = kSpecialKeySlots + key;
+    if (key < 0 || slot >= kKeySlots)
+        return false;
+    panelKeys[slot] = PanelEditingField();
+    if (panelKeys[slot])
+        QueueKey(slot, true, 0, modifiers);
+    return panelKeys[slot];
+}
+
+void PanelSpecialUp(int key, int, int)
+{
+    int slot = kSpecialKeySlots + key;
+    if (key < 0 || slot >= kKeySlots || !panelKeys[slot])
         return;
-    if (initialised) {
-        if (specialPressPending[key])
-            specialReleaseDeferred[key] = true;
-        else
-            ImGui_ImplGLUT_SpecialUpFunc(key, x, y);
-    }
-    panelSpecialKeys[key] = false;
+    panelKeys[slot] = false;
+    QueueKey(slot, false, 0, 0);
 }
 
 bool PanelMouse(int button, int state, int x, int y, int modifiers)

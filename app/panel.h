@@ -18,12 +18,17 @@ void PanelDraw();
 
 // True while one of the panel's fields is being edited: keys go to it alone.
 bool PanelEditingField();
+// True when the panel takes this key: while a field is being edited, and Esc
+// while the scene list is open (it closes the list).
+bool PanelTakesKey(unsigned char key);
 
-bool PanelKeyboard(unsigned char key, int x, int y);
-// A release goes to the panel, and also to the shell unless its press was
-// the panel's.
-bool PanelKeyboardUp(unsigned char key, int x, int y);
-bool PanelSpecial(int key, int x, int y);
+// Keys reach the panel's controls at the start of the next frame, each press
+// in a frame of its own, so none is lost however fast they come. Modifiers
+// are what glutGetModifiers reports for the press.
+bool PanelKeyboard(unsigned char key, int modifiers);
+// A release goes to the panel when its press did, to the shell otherwise.
+bool PanelKeyboardUp(unsigned char key);
+bool PanelSpecial(int key, int modifiers);
 bool PanelMouse(int button, int state, int x, int y, int modifiers);
 bool PanelMotion(int x, int y);
 bool PanelWheel(int wheel, int direction, int x, int y);

@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
+
 namespace {
 
 // Window pixel (top-left origin) where the current projection puts a world point.
@@ -109,6 +111,61 @@ TEST_F(ShellTest, KeyZoomIsClampedButTheWheelIsNot)
     EXPECT_GT(viewZoom, 20.0f);
     Keyboard('z', 10, 10);
     EXPECT_FLOAT_EQ(viewZoom, 20.0f);
+}
+
+bool Finite(const b2Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Thousands of wheel clicks either way: the zoom stays finite and non-zero,
+// far past the keys' limits, so every window pixel (inside the window or
+// far outside it, where a drag can go) is a finite world point of a view that
+// still has a width, a Shift-drag launches a bomb Box2D accepts, and the keys
+// bring the zoom back.
+TEST_F(ShellTest, WheelZoomStaysFiniteAndNonZeroForEveryPixel)
+{
+    const struct
+    {
+        const char* name;
+        int direction;
+    } cases[] = {{"out", -1}, {"in", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SpyScene* spy = InstallSpy();
+        for (int i = 0; i < 3000; ++i)
+            MouseWheel(0, c.direction, 10, 10);
+        ASSERT_TRUE(std::isfinite(viewZoom));
+        ASSERT_GT(viewZoom, 0.0f);
+        if (c.direction < 0)
+            EXPECT_GT(viewZoom, 100.0f * 20.0f);
+        else
+            EXPECT_LT(viewZoom, 0.02f / 100.0f);
+
+        const int pixels[][2] = {{0, 0}, {tw - 1, th - 1}, {tw / 2, th / 2}, {-100000, 100000}, {100000, -100000}};
+        for (const auto& px : pixels)
+            EXPECT_TRUE(Finite(ScreenToWorld(px[0], px[1]))) << px[0] << ", " << px[1];
+        b2Vec2 lower = ScreenToWorld(0, th), upper = ScreenToWorld(tw, 0);
+        EXPECT_LT(lower.x, upper.x);
+        EXPECT_LT(lower.y, upper.y);
+
+        // A bomb thrown across the view, and far beyond it.
+        MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0, GLUT_ACTIVE_SHIFT);
+        MouseMotion(-100000, 100000);
+        MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, -100000, 100000, GLUT_ACTIVE_SHIFT);
+        ASSERT_NE(spy->m_bomb, nullptr);
+        EXPECT_TRUE(Finite(spy->m_bomb->GetPosition()));
+        EXPECT_TRUE(Finite(spy->m_bomb->GetLinearVelocity()));
+        SimulationLoop();
+        EXPECT_TRUE(Finite(spy->m_bomb->GetPosition()));
+
+        // The keys leave the wheel's limit: z at once back to 20 from far
+        // out, and by a tenth from far in.
+        float wheeled = viewZoom;
+        Keyboard('z', 10, 10);
+        EXPECT_FLOAT_EQ(viewZoom, c.direction < 0 ? 20.0f : 1.1f * wheeled);
+        Keyboard('x', 10, 10);
+        EXPECT_GT(viewZoom, 0.0f);
+    }
 }
 
 TEST_F(ShellTest, WheelZoomsByTenPercent)

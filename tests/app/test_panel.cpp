@@ -1,5 +1,7 @@
 #include "tests/app/app_fixture.h"
 
+#include <imgui.h>
+
 namespace {
 
 // Window pixels of panel controls in a 640 x 480 window.
@@ -7,7 +9,12 @@ const int kVelItersField[2] = {470, 46};
 const int kHertzField[2] = {470, 80};
 const int kAabbsCheckBox[2] = {458, 220};
 const int kPauseButton[2] = {538, 364};
+const int kSceneList[2] = {540, 28};
 const unsigned char kEnter = 13;
+const unsigned char kBackspace = 8;
+const unsigned char kEscape = 27;
+
+bool AnyPopupOpen() { return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId); }
 
 class PanelTest : public ShellTest
 {
@@ -37,19 +44,24 @@ protected:
         Frames(2);
     }
 
+    // A key pressed and released, as the window system delivers it.
+    void Stroke(unsigned char key)
+    {
+        KeyboardWithModifiers(key, 0, 0, 0);
+        KeyboardUp(key, 0, 0);
+    }
+
     void Type(const char* text)
     {
         for (const char* c = text; *c; ++c) {
-            Keyboard(static_cast<unsigned char>(*c), 0, 0);
-            KeyboardUp(static_cast<unsigned char>(*c), 0, 0);
+            Stroke(static_cast<unsigned char>(*c));
             Frames(1);
         }
     }
 
     void PressEnter()
     {
-        Keyboard(kEnter, 0, 0);
-        KeyboardUp(kEnter, 0, 0);
+        Stroke(kEnter);
         Frames(2);
     }
 
@@ -96,7 +108,7 @@ TEST_F(PanelTest, FieldsKeepTheirLimits)
 TEST_F(PanelTest, AfterAClickOnTheViewKeysReachTheShellAgain)
 {
     Click(kVelItersField);
-    Keyboard('p', 0, 0);
+    KeyboardWithModifiers('p', 0, 0, 0);
     EXPECT_EQ(settings.pause, 0) << "'p' typed into a field does not pause";
     LeaveField();
     EXPECT_FALSE(PanelEditingField());
@@ -127,6 +139,76 @@ TEST_F(PanelTest, CameraKeysDoNotLeaveKeysHeldInThePanel)
     PressEnter();
     EXPECT_EQ(settingsHz, 120.0f);
     LeaveField();
+}
+
+// Keys typed faster than the frames come: every one reaches the field, in
+// order, and nothing is printed.
+TEST_F(PanelTest, KeysTypedBetweenTwoFramesAreAllTaken)
+{
+    const std::string backspaces = {char(kBackspace), char(kBackspace)};
+    const std::string enter = {char(kEnter)};
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> bursts; // frames run between two bursts
+        int expected;
+    } cases[] = {
+        {"two backspaces 1 ms apart", {"1", "2", "3", backspaces, enter}, 1},
+        {"all in one burst", {"123" + backspaces + enter}, 1},
+        {"the same digit twice", {"4", "55", enter}, 455},
+        {"a digit and its own backspace", {"6", std::string("7") + char(kBackspace), "8", enter}, 68},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.velocityIterations = 8;
+        Click(kVelItersField);
+        ASSERT_TRUE(PanelEditingField());
+        testing::internal::CaptureStderr();
+        for (const std::string& burst : c.bursts) {
+            for (char key : burst)
+                Stroke(static_cast<unsigned char>(key));
+            Frames(1);
+        }
+        Frames(20);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(settings.velocityIterations, c.expected);
+        EXPECT_EQ(spy->keys, "");
+        LeaveField();
+    }
+}
+
+// A held key that the window system repeats as presses without releases:
+// every repeat counts.
+TEST_F(PanelTest, RepeatedPressesOfAHeldKeyAllCount)
+{
+    Click(kVelItersField);
+    ASSERT_TRUE(PanelEditingField());
+    Type("1234");
+    for (int i = 0; i < 2; ++i)
+        KeyboardWithModifiers(kBackspace, 0, 0, 0);
+    KeyboardUp(kBackspace, 0, 0);
+    PressEnter();
+    Frames(10);
+    EXPECT_EQ(settings.velocityIterations, 12);
+    LeaveField();
+}
+
+// The panel hears Esc first: with the scene list open it closes the list
+// (the program goes on); with the list closed it is the shell's again.
+TEST_F(PanelTest, EscClosesTheOpenSceneList)
+{
+    Click(kSceneList);
+    ASSERT_TRUE(AnyPopupOpen()) << "the click did not open the list";
+    // Checked before pressing it: if the shell got this Esc, it would quit.
+    ASSERT_TRUE(PanelTakesKey(kEscape));
+    Stroke(kEscape);
+    Frames(2);
+    EXPECT_FALSE(AnyPopupOpen());
+    EXPECT_FALSE(PanelTakesKey(kEscape)) << "Esc quits again once the list is closed";
+    EXPECT_EQ(testSelection, 0);
+    EXPECT_EQ(test, spy);
+    EXPECT_EQ(spy->keys, "");
+    EXPECT_EQ(spy->keysUp, "");
 }
 
 TEST_F(PanelTest, CheckBoxesAndButtonsChangeTheLiveSettings)

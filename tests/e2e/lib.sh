@@ -36,10 +36,14 @@ e2e_cleanup()
 }
 trap e2e_cleanup EXIT
 
-# Starts the program and waits until its window is mapped and drawing.
+# Starts the program (the arguments go to it) and waits until its window is
+# mapped and drawing. E2E_ENV may hold words for env(1) to change the
+# program's environment with, e.g. "-u DISPLAY".
 e2e_start()
 {
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$SCENELAB" "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
+    # shellcheck disable=SC2086 # E2E_ENV is a list of words
+    env ${E2E_ENV:-} ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$SCENELAB" "$@" \
+        >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
     APP_PID=$!
     for _ in $(seq 1 200); do
         WIN=$(xdotool search --onlyvisible --name '^Box2D Version' 2>/dev/null | head -n 1 || true)
@@ -48,6 +52,9 @@ e2e_start()
         sleep 0.05
     done
     [ -n "$WIN" ] || fail "no window appeared"
+    # Without a window manager the toolkit's window stands at (-1, -1), and a
+    # screenshot would miss its top row and left column.
+    xdotool windowmove "$WIN" 0 0
     xdotool windowfocus "$WIN" 2>/dev/null || true
     xdotool mousemove --window "$WIN" $((VIEW_W / 2)) $((WINDOW_H / 2))
     e2e_wait_frames 30
@@ -113,22 +120,54 @@ e2e_shot()
     echo "$file"
 }
 
-# Number of pixels that differ between two images (optionally inside a
-# region given as WxH+X+Y).
+# Width and height ("WxH") of an image; fails the check when it cannot be read.
+e2e_image_size()
+{
+    local size
+    size=$(identify -format '%wx%h' "$1" 2>&1) || fail "cannot read the image $1: $size"
+    [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || fail "cannot read the size of $1: $size"
+    echo "$size"
+}
+
+# Fails the check unless the region (WxH+X+Y) lies wholly inside an image of
+# the given size ("WxH"): the image tools would quietly crop it, or find an
+# empty image outside.
+e2e_check_region()
+{
+    local region=$1 size=$2
+    [[ "$region" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "not a region inside an image: '$region'"
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [ "$w" -gt 0 ] && [ "$h" -gt 0 ] && [ $((x + w)) -le "${size%x*}" ] && [ $((y + h)) -le "${size#*x}" ] ||
+        fail "region $region is not inside the $size image"
+}
+
+# Number of pixels that differ between two images of one size (optionally
+# inside a region given as WxH+X+Y). A comparison that cannot be made (an
+# image missing or unreadable, sizes that differ, a region outside the
+# images) fails the check: it never counts as "nothing changed".
 e2e_diff()
 {
-    local a=$1 b=$2 region=${3:-}
+    local a=$1 b=$2 region=${3:-} size_a size_b output status=0
+    size_a=$(e2e_image_size "$a") || exit 1
+    size_b=$(e2e_image_size "$b") || exit 1
+    [ "$size_a" = "$size_b" ] || fail "cannot compare $a ($size_a) with $b ($size_b)"
     if [ -n "$region" ]; then
+        e2e_check_region "$region" "$size_a"
         a="$a[$region]"
         b="$b[$region]"
     fi
-    compare -metric AE "$a" "$b" null: 2>&1 | awk '{ print int($1) }' || true
+    # compare's status: 0 the same, 1 different, 2 trouble.
+    output=$(compare -metric AE "$a" "$b" null: 2>&1) || status=$?
+    [ "$status" -le 1 ] && [[ "$output" =~ ^[0-9.e+]+$ ]] || fail "comparing $a with $b failed: $output"
+    awk -v n="$output" 'BEGIN { printf "%d\n", n }'
 }
 
 # Number of pixels in a region (WxH+X+Y) whose colour is within fuzz % of a colour.
 e2e_count_colour()
 {
-    local file=$1 region=$2 colour=$3 fuzz=${4:-10}
+    local file=$1 region=$2 colour=$3 fuzz=${4:-10} size
+    size=$(e2e_image_size "$file") || exit 1
+    e2e_check_region "$region" "$size"
     convert "$file" -crop "$region" +repage -fuzz "$fuzz%" -fill white -opaque "$colour" \
         -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
 }

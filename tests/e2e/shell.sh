@@ -6,6 +6,8 @@ source "$(dirname "$0")/lib.sh"
 # Panel controls (window pixels) in the panel's fixed layout.
 AABBS_CHECKBOX="458 220"
 VEL_ITERS_FIELD="470 46"
+VEL_ITERS_ROW="190x18+$((VIEW_W + 5))+37"
+SCENE_LIST="540 28"
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 40))+0+40"   # the view below the text lines
 PANEL_REGION="${PANEL_W}x${WINDOW_H}+${VIEW_W}+0"
 LIST_REGION="190x16+$((VIEW_W + 5))+20"
@@ -73,6 +75,37 @@ e2e_wait_frames 10
 refrozen2=$(e2e_shot refrozen2)
 [ "$(e2e_diff "$refrozen1" "$refrozen2" "$VIEW_REGION")" -eq 0 ] || fail "'p' after leaving the field did not pause"
 e2e_key p
+
+# Keys typed into a field faster than the frames come all count: "123", two
+# Backspaces 1 ms apart and Enter leave 1, so the field looks as it does
+# when 1 is typed slowly (and not as with 12); nothing is printed.
+e2e_click $VEL_ITERS_FIELD
+xdotool type --delay 1 123
+xdotool key --delay 1 BackSpace BackSpace Return
+e2e_wait_frames 10
+fast=$(e2e_shot typed_fast)
+e2e_click $VEL_ITERS_FIELD
+e2e_key 1 Return
+slow_one=$(e2e_shot typed_one)
+e2e_click $VEL_ITERS_FIELD
+e2e_key 1 2 Return
+slow_twelve=$(e2e_shot typed_twelve)
+[ "$(e2e_diff "$slow_one" "$slow_twelve" "$VEL_ITERS_ROW")" -gt 0 ] || fail "the field looks the same with 1 and 12"
+[ "$(e2e_diff "$fast" "$slow_one" "$VEL_ITERS_ROW")" -eq 0 ] || fail "fast typing did not leave 1 in the field"
+[ ! -s "$E2E_DIR/stderr.txt" ] || fail "typing into the field printed: $(cat "$E2E_DIR/stderr.txt")"
+
+# Esc while the scene list is open closes the list, and the program goes on.
+xdotool mousemove --window "$WIN" $SCENE_LIST
+e2e_wait_frames 3
+list_closed=$(e2e_shot list_closed)
+e2e_click $SCENE_LIST
+list_open=$(e2e_shot list_open)
+[ "$(e2e_diff "$list_closed" "$list_open" "$PANEL_REGION")" -gt 500 ] || fail "a click on the list did not open it"
+e2e_key Escape
+e2e_wait_frames 5
+kill -0 "$APP_PID" 2>/dev/null || fail "Esc with the scene list open quit the program"
+list_escaped=$(e2e_shot list_escaped)
+[ "$(e2e_diff "$list_closed" "$list_escaped" "$PANEL_REGION")" -eq 0 ] || fail "Esc did not close the scene list"
 
 # A left drag carries a body: grab the ball at (-10, y) and hold it up high.
 e2e_select_from_here()

@@ -29,14 +29,36 @@ protected:
 
     // A flat block whose top is at y = 0, far to the right of the terrain,
     // so the car can be put at an exact height above ground.
-    void AddTestGround()
+    void AddTestGround() { AddBlock(0.0f); }
+
+    // A static block one unit thick, 40 wide, around x = 200, its top at the
+    // given height.
+    void AddBlock(float top)
     {
         b2BodyDef bd;
-        bd.position.Set(200.0f, -1.0f);
+        bd.position.Set(200.0f, top - 0.5f);
         b2Body* block = hover->m_world->CreateBody(&bd);
         b2PolygonShape box;
-        box.SetAsBox(20.0f, 1.0f);
+        box.SetAsBox(20.0f, 0.5f);
         block->CreateFixture(&box, 0.0f);
+    }
+
+    // Distance from the car's underside to the nearest ground straight
+    // below, along the scene's own ray, as the world reports it.
+    float MeasuredDistance()
+    {
+        struct Closest : b2RayCastCallback
+        {
+            float ReportFixture(b2Fixture*, const b2Vec2& p, const b2Vec2&, float fraction) override
+            {
+                point = p;
+                return fraction;
+            }
+            b2Vec2 point;
+        } closest;
+        b2Vec2 p1 = car->GetWorldPoint(b2Vec2(0.0f, -0.5f));
+        compat::RayCast(hover->m_world, &closest, p1, car->GetWorldPoint(b2Vec2(0.0f, -5.0f)));
+        return (p1 - closest.point).Length();
     }
 
     // Puts the car with its bottom face at the given height above the test
@@ -148,6 +170,8 @@ TEST_F(HovercarTest, SuspensionAndTextByDistanceToTheGround)
     } cases[] = {
         {"nothing within the ray", 6.0f, 0.0f, "Distance above ground: (out of range)", gravityOnly},
         {"ground between 3 and 4.5", 4.0f, 0.0f, "Distance above ground: 4.000", gravityOnly},
+        // Not closer than the hover height: no spring and no lift.
+        {"ground exactly at the hover height", 3.0f, 0.0f, "Distance above ground: 3.000", gravityOnly},
         // Spring 50 x (3 - 2); gravity cancelled.
         {"in range, at rest", 2.0f, 0.0f, "Distance above ground: 2.000", 50.0f * 1.0f / kCarMass * kFrame},
         // Damped distance 2 + 0.25 x (-2) = 1.5.
@@ -160,6 +184,9 @@ TEST_F(HovercarTest, SuspensionAndTextByDistanceToTheGround)
         SetUp();
         AddTestGround();
         PlaceCar(c.bottom, b2Vec2(0.0f, c.verticalSpeed));
+        if (c.bottom == 3.0f) {
+            ASSERT_EQ(MeasuredDistance(), 3.0f) << "the case needs a distance of exactly 3";
+        }
         DrawLog log;
         RunFrame(scene.get(), settings, &log);
 
@@ -170,6 +197,34 @@ TEST_F(HovercarTest, SuspensionAndTextByDistanceToTheGround)
         EXPECT_EQ(log.FindScreenText("Distance")->y, 45);
         EXPECT_EQ(hover->m_textLine, 60);
         EXPECT_NEAR(car->GetLinearVelocity().y - c.verticalSpeed, c.expectedSpeedChange, 1e-4f);
+    }
+}
+
+// The suspension measures to the closest ground along its ray, whichever
+// the world reports first: here a plank 1 below the car over a ground 3
+// below it, made in either order.
+TEST_F(HovercarTest, SuspensionMeasuresToTheClosestGround)
+{
+    const struct
+    {
+        const char* name;
+        bool plankFirst;
+    } cases[] = {{"plank made first", true}, {"ground made first", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.plankFirst)
+            AddBlock(2.0f);
+        AddTestGround();
+        if (!c.plankFirst)
+            AddBlock(2.0f);
+        PlaceCar(3.0f, b2Vec2(0.0f, 0.0f));
+        DrawLog log;
+        RunFrame(scene.get(), settings, &log);
+        ASSERT_NE(log.FindScreenText("Distance"), nullptr);
+        EXPECT_EQ(log.FindScreenText("Distance")->text, "Distance above ground: 1.000");
+        // Spring 50 x (3 - 1), gravity cancelled.
+        EXPECT_NEAR(car->GetLinearVelocity().y, 50.0f * 2.0f / kCarMass * kFrame, 1e-4f);
     }
 }
 

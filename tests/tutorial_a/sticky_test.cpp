@@ -8,6 +8,8 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -349,6 +351,43 @@ TEST_F(StickyTest, ArrowSticksOnlyFasterThanTheTargetsHardness)
     }
 }
 
+// Against a moving target the arrow's own speed counts, not the speed at
+// which the two meet: the kinematic box (hardness 5) runs at 10 up or down
+// while an arrow touches its side.
+TEST_F(StickyTest, ArrowSticksByItsOwnSpeedNotTheSpeedOfTheImpact)
+{
+    const struct
+    {
+        const char* name;
+        float boxSpeed;   // upward
+        b2Vec2 velocity;  // of the arrow
+        bool sticks;
+    } cases[] = {
+        {"riding up with the box: own speed 10, meeting at 1", 10.0f, b2Vec2(1.0f, 10.0f), true},
+        {"slow while the box sweeps down: own speed 3, meeting at 10.4", -10.0f, b2Vec2(3.0f, 0.0f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        world->DestroyBody(ball); // it rides on the box
+        Frames(1);
+        b2Body* box = sticky->m_kinematicBox;
+        // The box chases its point at the speed of the distance to it.
+        float chased = 50.0f + 25.0f * std::sin(float(sticky->m_stepCount) * 0.01f);
+        box->SetTransform(b2Vec2(40.0f, chased - c.boxSpeed), 0.0f);
+        // Tip 0.05 into the box's left side, gravity off.
+        b2Body* arrow = ArrowAt(b2Vec2(38.95f, box->GetPosition().y), 0.0f, c.velocity);
+        arrow->SetGravityScale(0.0f);
+        Frames(1);
+        ASSERT_NEAR(box->GetLinearVelocity().y, c.boxSpeed, 0.05f * std::fabs(c.boxSpeed)) << "the box's speed";
+        bool welded = !WeldsOn(arrow).empty() || WeldedWithin(arrow, 9);
+        EXPECT_EQ(welded, c.sticks);
+        if (welded) {
+            EXPECT_EQ(WeldsOn(arrow)[0]->GetBodyA(), box);
+        }
+    }
+}
+
 TEST_F(StickyTest, ArrowSticksIntoTheBallButTheBallNeverSticks)
 {
     Frames(1);
@@ -412,6 +451,48 @@ TEST_F(StickyTest, FixtureModeTurnsTheArrowIntoAFixtureOfTheTarget)
     b2MassData mass;
     shape->ComputeMass(&mass, 1.0f);
     EXPECT_NEAR(mass.mass, 0.2f, 1e-4f) << "the arrow's kite: 2 long, 0.2 wide";
+}
+
+// Fixture mode keeps the arrow where it was: the new fixture's corners,
+// seen in the world, are the arrow's corners at the end of the step, on a
+// turned static target and on a dynamic one.
+TEST_F(StickyTest, FixtureModeEmbedsTheArrowWhereItWas)
+{
+    const struct
+    {
+        const char* name;
+        bool hangingBox; // else the post
+        b2Vec2 offset;   // arrow position from the target's centre
+        float angle;
+    } cases[] = {
+        {"static post turned -10 degrees", false, b2Vec2(-1.1f, 1.5f), 0.3f},
+        {"hanging box", true, b2Vec2(-1.2f, -2.0f), -0.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        sticky->Keyboard('m');
+        settings.pause = 1; // the step has length 0: nothing moves
+        Frames(1);
+        b2Body* target = c.hangingBox ? hanging1 : post;
+        b2Body* arrow = ArrowAt(target->GetPosition() + c.offset, c.angle, b2Vec2(0.0f, 0.0f));
+        b2Vec2 corners[4];
+        for (int i = 0; i < 4; ++i)
+            corners[i] = arrow->GetWorldPoint(tamrel_StickyProjectiles::kArrowVertices[i]);
+        sticky->m_impacts = {{arrow, target}};
+        Frames(1);
+        ASSERT_FALSE(InWorld(world, arrow));
+        ASSERT_EQ(FixtureCount(target), 2);
+
+        auto* shape = static_cast<b2PolygonShape*>(target->GetFixtureList()->GetShape()); // newest first
+        ASSERT_EQ(shape->m_count, 4);
+        for (const b2Vec2& corner : corners) {
+            float nearest = FLT_MAX;
+            for (int i = 0; i < 4; ++i)
+                nearest = std::min(nearest, (target->GetWorldPoint(shape->m_vertices[i]) - corner).Length());
+            EXPECT_LT(nearest, 1e-4f) << "no fixture corner at " << corner.x << ", " << corner.y;
+        }
+    }
 }
 
 TEST_F(StickyTest, FixtureModeAddsTheArrowsMassToADynamicTarget)

@@ -228,6 +228,46 @@ TEST_F(TopdownCarTest, GripCancelsSidewaysSpeedUpToTheCap)
     }
 }
 
+// One frame of a tyre on its own (its joint gone), rolling straight ahead
+// outside the areas or inside one: the drive force and the rolling drag both
+// scale with the traction under it.
+TEST_F(TopdownCarTest, DriveAndDragScaleWithTheTraction)
+{
+    const float mass = 2.5f;   // a 1 x 2.5 box of density 1
+    const float rolling = 6.0f; // forward speed at the start of the frame
+    const struct
+    {
+        const char* name;
+        b2Vec2 where;
+        float traction;
+        const char* keys;
+        float drive; // the tyre's drive force before traction
+    } cases[] = {
+        {"coasting outside", b2Vec2(-20.0f, 0.0f), 1.0f, "", 0.0f},
+        {"coasting in area 1", b2Vec2(-12.0f, 12.0f), 0.5f, "", 0.0f},
+        {"coasting in area 2", b2Vec2(8.0f, 18.0f), 0.2f, "", 0.0f},
+        {"forward outside", b2Vec2(-20.0f, 0.0f), 1.0f, "w", 300.0f},
+        {"forward in area 1", b2Vec2(-12.0f, 12.0f), 0.5f, "w", 300.0f},
+        {"forward in area 2", b2Vec2(8.0f, 18.0f), 0.2f, "w", 300.0f},
+        {"reverse in area 2", b2Vec2(8.0f, 18.0f), 0.2f, "s", -300.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TDTire* tire = Tire(0); // rear left (not a steering joint): drive force 300
+        car->m_world->DestroyJoint(JointOf(tire));
+        PlaceTire(tire, c.where);
+        ASSERT_EQ(tire->m_traction, c.traction);
+        tire->m_tireBody->SetLinearVelocity(b2Vec2(0.0f, rolling)); // along the tyre's forward axis
+        settings.pause = 0;
+        Press(c.keys);
+        Frames(1);
+        float force = c.traction * (c.drive - 2.0f * rolling);
+        EXPECT_NEAR(tire->m_tireBody->GetLinearVelocity().y, rolling + force / mass / settings.hz, 1e-4f);
+        EXPECT_NEAR(tire->m_tireBody->GetLinearVelocity().x, 0.0f, 1e-5f);
+    }
+}
+
 TEST_F(TopdownCarTest, UpAndDownDriveTheCarOnlyOneAtATime)
 {
     // The same start for every run: the tyres settle onto the chassis first.
@@ -268,16 +308,21 @@ TEST_F(TopdownCarTest, CoastingIsSlowedByTheRollingDrag)
     }
 }
 
+// Each frame the front limits move from the wheel's angle toward the target
+// by exactly the fixed turn (or the rest of the way), whatever the Hertz.
 TEST_F(TopdownCarTest, FrontWheelsTurnTowardTheLockAtAFixedRate)
 {
     const struct
     {
         const char* keys;
         float target;
-    } cases[] = {{"a", kLock}, {"d", -kLock}, {"ad", 0.0f}, {"", 0.0f}};
+        float hz;
+    } cases[] = {{"a", kLock, 60.0f}, {"d", -kLock, 60.0f}, {"ad", 0.0f, 60.0f}, {"", 0.0f, 60.0f},
+                 {"a", kLock, 30.0f}, {"d", -kLock, 120.0f}, {"", 0.0f, 200.0f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
+        SCOPED_TRACE(testing::Message() << "'" << c.keys << "' at " << c.hz << " Hz");
         SetUp();
+        settings.hz = c.hz;
         Frames(30);
         Press("a");
         Frames(5); // start away from the centre
@@ -285,16 +330,20 @@ TEST_F(TopdownCarTest, FrontWheelsTurnTowardTheLockAtAFixedRate)
         Press(c.keys);
         b2RevoluteJoint* left = car->m_vehicle->m_leftSteerJoint;
         float limit = left->GetLowerLimit();
+        int fullTurns = 0;
         for (int i = 0; i < 40; ++i) {
             float angleBefore = left->GetJointAngle();
             Frames(1);
             limit = left->GetLowerLimit();
-            EXPECT_LE(std::fabs(limit - angleBefore), kTurnPerFrame + 1e-6f);
+            float turn = b2Clamp(c.target - angleBefore, -kTurnPerFrame, kTurnPerFrame);
+            EXPECT_FLOAT_EQ(limit, angleBefore + turn) << "frame " << i;
+            fullTurns += std::fabs(turn) == kTurnPerFrame;
             EXPECT_EQ(left->GetUpperLimit(), limit);
             EXPECT_EQ(car->m_vehicle->m_rightSteerJoint->GetLowerLimit(), limit);
             EXPECT_EQ(car->m_vehicle->m_rightSteerJoint->GetUpperLimit(), limit);
         }
         EXPECT_NEAR(limit, c.target, 0.02f);
+        EXPECT_GT(fullTurns, 3) << "the wheels must turn at the full rate on the way";
         EXPECT_EQ(JointOf(Tire(0))->GetLowerLimit(), 0.0f) << "the rear wheels do not steer";
         EXPECT_EQ(JointOf(Tire(1))->GetUpperLimit(), 0.0f);
     }
