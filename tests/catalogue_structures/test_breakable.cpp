@@ -114,9 +114,33 @@ TEST(BreakableFall, SplitsOnceOnTheFrameAfterTheFirstImpulseAboveForty)
 
 // The halves move on as the parts of the unbroken body would have moved just
 // before the impact: same spin, and at every point of each half the velocity
-// v + w x (p - c) of the whole body's motion about its centre c.
-TEST(BreakableFall, HalvesKeepTheRigidVelocityFieldFromBeforeTheImpact)
+// v + w x (p - c) of the whole body's motion about its centre c. The body is
+// thrown as a user might throw it, with or without spin.
+struct ThrowCase
 {
+    const char* name;
+    b2Vec2 velocity;
+    float32 angularVelocity;
+};
+
+const ThrowCase kThrows[] = {
+    {"Dropped", b2Vec2(0.0f, 0.0f), 0.0f},
+    {"SpunAnticlockwise", b2Vec2(0.0f, 0.0f), 0.5f},
+    {"ThrownRightSpinningClockwise", b2Vec2(4.0f, 2.0f), -2.0f},
+};
+
+void PrintTo(const ThrowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BreakableHalves : public testing::TestWithParam<ThrowCase>
+{
+};
+
+TEST_P(BreakableHalves, KeepTheRigidVelocityFieldFromBeforeTheImpact)
+{
+    const ThrowCase& c = GetParam();
     auto scene = BuildScene<Breakable>("Breakable");
     ASSERT_TRUE(scene);
     ImpulseRecorder recorder(scene.get());
@@ -124,6 +148,8 @@ TEST(BreakableFall, HalvesKeepTheRigidVelocityFieldFromBeforeTheImpact)
     Settings settings;
 
     b2Body* body = scene->m_brittleBody;
+    body->SetLinearVelocity(c.velocity);
+    body->SetAngularVelocity(c.angularVelocity);
     b2Vec2 v(0.0f, 0.0f);
     float32 w = 0.0f;
     int impact = -1;
@@ -136,6 +162,7 @@ TEST(BreakableFall, HalvesKeepTheRigidVelocityFieldFromBeforeTheImpact)
             impact = frame;
     }
     ASSERT_GE(impact, 0);
+    EXPECT_FLOAT_EQ(w, c.angularVelocity) << "nothing slows the spin in the air";
     const b2Vec2 centre = body->GetWorldCenter();
     const b2Vec2 vAfterImpact = body->GetLinearVelocity();
     EXPECT_GT((v - vAfterImpact).Length(), 5.0f) << "the collision response changed the velocity";
@@ -165,6 +192,9 @@ TEST(BreakableFall, HalvesKeepTheRigidVelocityFieldFromBeforeTheImpact)
     EXPECT_NEAR(b2Distance(body->GetWorldCenter(), centre), 0.5f, 1e-4f);
     EXPECT_NEAR(b2Distance(right->GetWorldCenter(), centre), 0.5f, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Throws, BreakableHalves, testing::ValuesIn(kThrows),
+                         [](const testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 // Any contact counts: a bomb striking the floor far away splits the body
 // while it is still falling, far above everything.

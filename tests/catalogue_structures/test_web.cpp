@@ -115,6 +115,8 @@ TEST_P(WebPresses, DeleteTheFirstLiveEntries)
         scene->Keyboard(static_cast<unsigned char>(c.keys[k]));
         std::string live = c.liveAfter[k];
         ExpectLive(*scene, builtNodes, builtLinks, Bits<4>(live.substr(0, 4)), Bits<8>(live.substr(5)));
+        if (HasFailure())
+            return; // a stale entry would make the next key use a deleted object
         // The world steps on without touching anything deleted.
         RunFrames(scene.get(), settings, 2);
     }
@@ -144,6 +146,8 @@ TEST(WebDrag, DeletingTheDraggedBoxDropsTheMouseJointAndItsSprings)
     scene->Keyboard('b');
     EXPECT_EQ(scene->m_mouseJoint, nullptr);
     ExpectLive(*scene, builtNodes, builtLinks, Bits<4>("0111"), Bits<8>("01110110"));
+    if (HasFailure())
+        return;
     scene->MouseUp(b2Vec2(-5.0f, 5.0f));
     Settings settings;
     RunFrames(scene.get(), settings, 2);

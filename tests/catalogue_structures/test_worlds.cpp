@@ -12,11 +12,15 @@
 
 namespace {
 
-void ExpectCounts(b2World* world, int bodies, int fixtures, int joints)
+// Checked with ASSERT_TRUE, so that a test does not index past the objects
+// it expected.
+testing::AssertionResult HasCounts(b2World* world, int bodies, int fixtures, int joints)
 {
-    EXPECT_EQ(world->GetBodyCount(), bodies);
-    EXPECT_EQ(CountFixtures(world), fixtures);
-    EXPECT_EQ(world->GetJointCount(), joints);
+    const int b = world->GetBodyCount(), f = CountFixtures(world), j = world->GetJointCount();
+    if (b == bodies && f == fixtures && j == joints)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << b << " bodies, " << f << " fixtures and " << j << " joints; expected "
+                                       << bodies << ", " << fixtures << " and " << joints;
 }
 
 // The two triangles and `balls` balls dropped on the plank scenes, starting
@@ -56,7 +60,7 @@ TEST(BridgeWorld, ThirtyPlanksOnThirtyOneHingesBetweenTwoGroundAnchors)
     auto scene = BuildScene<Bridge>("Bridge");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 37, 36, 31);
+    ASSERT_TRUE(HasCounts(world, 37, 36, 31));
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     EXPECT_EQ(bodies[0], scene->m_groundBody);
@@ -86,7 +90,7 @@ TEST(ChainWorld, ThirtyOverlappingLinksPinnedAtTheLeft)
     auto scene = BuildScene<Chain>("Chain");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 32, 31, 30);
+    ASSERT_TRUE(HasCounts(world, 32, 31, 30));
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     b2Body* ground = bodies[1];
@@ -140,7 +144,7 @@ TEST(CantileverWorld, FourWeldedBeamsTwoOfThemOnTheGround)
     auto scene = BuildScene<Cantilever>("Cantilever");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 33, 32, 25);
+    ASSERT_TRUE(HasCounts(world, 33, 32, 25));
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     b2Body* ground = bodies[1];
@@ -219,7 +223,7 @@ TEST(WebWorld, FourBoxesOnEightSoftSpringsAtRest)
     auto scene = BuildScene<Web>("Web");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 6, 5, 8);
+    ASSERT_TRUE(HasCounts(world, 6, 5, 8));
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     b2Body* ground = bodies[1];
@@ -264,7 +268,7 @@ TEST(DominosWorld, PendulumDominosSeesawBucketAndBalls)
     auto scene = BuildScene<Dominos>("Dominos");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 24, 25, 5);
+    ASSERT_TRUE(HasCounts(world, 24, 25, 5));
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     b2Body* ground = bodies[1];
@@ -361,7 +365,7 @@ TEST(BreakableWorld, TiltedBodyOfTwoSquaresHighAbove)
     auto scene = BuildScene<Breakable>("Breakable");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 3, 3, 0);
+    ASSERT_TRUE(HasCounts(world, 3, 3, 0));
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     ExpectStandardFloor(*scene, bodies[1]);
