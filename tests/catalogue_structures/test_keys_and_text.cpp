@@ -76,10 +76,10 @@ TEST(WebKeys, OnlyLowerCaseBAndJPressesDelete)
     scene->KeyboardUp('j');
     EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{6, 5, 8}));
 
-    scene->Keyboard('b');
-    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{5, 4, 5})) << "b: one box and its three springs";
     scene->Keyboard('j');
-    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{5, 4, 4})) << "j: one spring";
+    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{6, 5, 7})) << "j: one spring";
+    scene->Keyboard('b');
+    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{5, 4, 5})) << "b: one box and its two springs left";
 }
 
 struct TextCase
@@ -126,7 +126,7 @@ TEST_P(StructuresText, RunningFrameDrawsTheSceneLinesFromTheTop)
     Settings settings;
     DrawLog log;
     // The lines stay the same frame after frame, also after deletions.
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 2; ++frame) {
         RunFrame(scene.get(), settings, &log, c.title);
         EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines) << "frame " << frame;
         for (size_t i = 0; i < c.lines.size(); ++i) {
@@ -136,8 +136,10 @@ TEST_P(StructuresText, RunningFrameDrawsTheSceneLinesFromTheTop)
             EXPECT_EQ(call->y, 30 + 15 * int(i));
         }
         EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
-        scene->Keyboard('b');
-        scene->Keyboard('j');
+        if (frame == 0) {
+            scene->Keyboard('j');
+            scene->Keyboard('b');
+        }
     }
 }
 

@@ -171,8 +171,10 @@ TEST(WebSprings, StretchUnderTheBoxesAndHoldThemUp)
         EXPECT_LT(scene->m_nodes[i]->GetPosition().y, (i < 2 ? 5.0f : 15.0f) - 0.2f) << "node " << i << " sags";
 
     scene->Keyboard('b');
+    ASSERT_EQ(scene->m_nodes[0], nullptr);
     RunFrames(scene.get(), settings, 240);
     for (int i = 1; i < 4; ++i) {
+        ASSERT_NE(scene->m_nodes[i], nullptr);
         const b2Vec2 p = scene->m_nodes[i]->GetPosition();
         EXPECT_GT(p.y, i == 1 ? 2.0f : 10.0f) << "node " << i << " still hangs";
         EXPECT_TRUE(std::isfinite(p.x));
