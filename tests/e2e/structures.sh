@@ -31,8 +31,8 @@ spring_pixels() { e2e_count_colour "$1" "$2" "$SPRING" 3; }
 # (10, 0) to the lower boxes' outer corners.
 LOWER_LEFT_BOX=$(world_region -6.2 3.4 -3.8 6)
 UPPER_RIGHT_BOX=$(world_region 3.8 13.4 6.4 16)
-LEFT_FLOOR_SPRING=$(world_region -8.2 1.6 -7.2 2.6)
-RIGHT_FLOOR_SPRING=$(world_region 7.2 1.6 8.2 2.6)
+LEFT_FLOOR_SPRING=$(world_region -9.5 0.5 -6.2 3.5)
+RIGHT_FLOOR_SPRING=$(world_region 6.2 0.5 9.5 3.5)
 HELP_LINES="420x30+0+19" # baselines 30 and 45
 
 e2e_start
@@ -42,8 +42,8 @@ e2e_wait_frames 60
 start=$(e2e_shot start)
 [ "$(box_pixels "$start" "$LOWER_LEFT_BOX")" -gt 5 ] || fail "no box at the lower left"
 [ "$(box_pixels "$start" "$UPPER_RIGHT_BOX")" -gt 5 ] || fail "no box at the upper right"
-[ "$(spring_pixels "$start" "$LEFT_FLOOR_SPRING")" -gt 3 ] || fail "no spring from the floor to the lower left box"
-[ "$(spring_pixels "$start" "$RIGHT_FLOOR_SPRING")" -gt 3 ] || fail "no spring from the floor to the lower right box"
+[ "$(spring_pixels "$start" "$LEFT_FLOOR_SPRING")" -gt 10 ] || fail "no spring from the floor to the lower left box"
+[ "$(spring_pixels "$start" "$RIGHT_FLOOR_SPRING")" -gt 10 ] || fail "no spring from the floor to the lower right box"
 text=$(e2e_count_colour "$start" "$HELP_LINES" "$TEXT" 10)
 [ "$text" -gt 300 ] || fail "the help lines are missing ($text text pixels)"
 
@@ -56,13 +56,13 @@ left=$(box_pixels "$deleted" "$LOWER_LEFT_BOX")
 [ "$left" -eq 0 ] || fail "the lower left box is still there after b ($left pixels)"
 [ "$(spring_pixels "$deleted" "$LEFT_FLOOR_SPRING")" -eq 0 ] || fail "its spring to the floor is still there after b"
 [ "$(box_pixels "$deleted" "$UPPER_RIGHT_BOX")" -gt 5 ] || fail "b also took the upper right box"
-[ "$(spring_pixels "$deleted" "$RIGHT_FLOOR_SPRING")" -gt 3 ] || fail "b also took the lower right spring"
+[ "$(spring_pixels "$deleted" "$RIGHT_FLOOR_SPRING")" -gt 10 ] || fail "b also took the lower right spring"
 
 # j: the first spring still there goes, the one on the right of the floor.
 e2e_key j
 e2e_wait_frames 10
 unhooked=$(e2e_shot after_j)
-[ "$(e2e_diff "$deleted" "$unhooked" "$RIGHT_FLOOR_SPRING")" -gt 3 ] || fail "j did not change the lower right spring"
+[ "$(e2e_diff "$deleted" "$unhooked" "$RIGHT_FLOOR_SPRING")" -gt 10 ] || fail "j did not change the lower right spring"
 right=$(spring_pixels "$unhooked" "$RIGHT_FLOOR_SPRING")
 [ "$right" -eq 0 ] || fail "the spring to the lower right box is still there after j ($right pixels)"
 [ "$(box_pixels "$unhooked" "$UPPER_RIGHT_BOX")" -gt 5 ] || fail "j took a box"
@@ -74,7 +74,7 @@ e2e_key r
 e2e_wait_frames 60
 restarted=$(e2e_shot restarted)
 [ "$(box_pixels "$restarted" "$LOWER_LEFT_BOX")" -gt 5 ] || fail "no lower left box after r"
-[ "$(spring_pixels "$restarted" "$LEFT_FLOOR_SPRING")" -gt 3 ] || fail "no left floor spring after r"
-[ "$(spring_pixels "$restarted" "$RIGHT_FLOOR_SPRING")" -gt 3 ] || fail "no right floor spring after r"
+[ "$(spring_pixels "$restarted" "$LEFT_FLOOR_SPRING")" -gt 10 ] || fail "no left floor spring after r"
+[ "$(spring_pixels "$restarted" "$RIGHT_FLOOR_SPRING")" -gt 10 ] || fail "no right floor spring after r"
 
 e2e_stop
