@@ -24,6 +24,12 @@
 // joints
 
 // structures
+#include "scenes/catalogue/structures/cantilever.h"
+#include "scenes/catalogue/structures/web.h"
+#include "scenes/catalogue/structures/bridge.h"
+#include "scenes/catalogue/structures/breakable.h"
+#include "scenes/catalogue/structures/chain.h"
+#include "scenes/catalogue/structures/dominos.h"
 
 // vehicles
 
@@ -49,7 +55,7 @@ TestEntry g_testEntries[] = {
     {"Tumbler", Tumbler::Create},
     {"Tiles", Tiles::Create},
     // {"Dump Shell", DumpShell::Create}, // continuous, not yet built
-    // {"Cantilever", Cantilever::Create}, // structures, not yet built
+    {"Cantilever", Cantilever::Create},
     // {"Character Collision", CharacterCollision::Create}, // continuous, not yet built
     // {"Edge Test", EdgeTest::Create}, // continuous, not yet built
     // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
@@ -62,7 +68,7 @@ TestEntry g_testEntries[] = {
     // {"Revolute", Revolute::Create}, // joints, not yet built
     // {"Pulleys", Pulleys::Create}, // joints, not yet built
     // {"Polygon Shapes", PolyShapes::Create}, // shapes, not yet built
-    // {"Web", Web::Create}, // structures, not yet built
+    {"Web", Web::Create},
     // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
     // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
     // {"Pinball", Pinball::Create}, // contacts, not yet built
@@ -74,14 +80,14 @@ TestEntry g_testEntries[] = {
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
     // {"Edge Shapes", EdgeShapes::Create}, // shapes, not yet built
     // {"PolyCollision", PolyCollision::Create}, // geometry, not yet built
-    // {"Bridge", Bridge::Create}, // structures, not yet built
-    // {"Breakable", Breakable::Create}, // structures, not yet built
-    // {"Chain", Chain::Create}, // structures, not yet built
+    {"Bridge", Bridge::Create},
+    {"Breakable", Breakable::Create},
+    {"Chain", Chain::Create},
     // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
     // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
     // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built
     // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
-    // {"Dominos", Dominos::Create}, // structures, not yet built
+    {"Dominos", Dominos::Create},
     // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
     // {"Sensor Test", SensorTest::Create}, // contacts, not yet built
     // {"Slider Crank", SliderCrank::Create}, // joints, not yet built

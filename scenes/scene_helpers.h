@@ -55,3 +55,72 @@ inline int32 BuildBoxPyramid(b2World* world)
     }
     return made;
 }
+
+// A polygon fixture definition that owns its box, so the definition can be
+// passed to CreateFixture as often as needed: box (hx, hy) centred on the
+// body origin with the given density and friction.
+struct BoxFixtureDef
+{
+    BoxFixtureDef(float32 hx, float32 hy, float32 density, float32 friction)
+    {
+        box.SetAsBox(hx, hy);
+        def.shape = &box;
+        def.density = density;
+        def.friction = friction;
+    }
+    BoxFixtureDef(const BoxFixtureDef&) = delete;
+    BoxFixtureDef& operator=(const BoxFixtureDef&) = delete;
+
+    b2PolygonShape box;
+    b2FixtureDef def;
+};
+
+// A row of count dynamic links along +x, each hinged to the one before: link
+// i gets a revolute joint at firstAnchor + (i, 0) (its left end) to the
+// previous body, which is `start` for link 0, and stands with its centre
+// 0.5 to the right of that anchor. The joints use the default revolute
+// definition (no limit, no motor, collideConnected false). When links is
+// given it receives the count bodies in order. Returns the last link.
+inline b2Body* CreateRevoluteChain(b2World* world, b2Body* start, const b2FixtureDef& link,
+                                   const b2Vec2& firstAnchor, int32 count, b2Body** links = nullptr)
+{
+    b2Body* previous = start;
+    for (int32 i = 0; i < count; ++i) {
+        b2Vec2 anchor = firstAnchor + b2Vec2(float32(i), 0.0f);
+        b2Body* body = CreateDynamicBody(world, anchor + b2Vec2(0.5f, 0.0f));
+        body->CreateFixture(&link);
+
+        b2RevoluteJointDef jd;
+        jd.Initialize(previous, body, anchor);
+        world->CreateJoint(&jd);
+
+        if (links)
+            links[i] = body;
+        previous = body;
+    }
+    return previous;
+}
+
+// The loose bodies dropped onto the plank structures: two triangles of
+// height 1.5 (density 1, friction 0.2) at (-8, 12) and (0, 12), then
+// ballCount balls of radius 0.5 (density 1) at (-6 + 6 i, 10).
+inline void DropTrianglesAndBalls(b2World* world, int32 ballCount)
+{
+    b2Vec2 vertices[3] = {b2Vec2(-0.5f, 0.0f), b2Vec2(0.5f, 0.0f), b2Vec2(0.0f, 1.5f)};
+    b2PolygonShape triangle;
+    triangle.Set(vertices, 3);
+    b2FixtureDef fd;
+    fd.shape = &triangle;
+    fd.density = 1.0f;
+    fd.friction = 0.2f;
+    for (int32 i = 0; i < 2; ++i)
+        CreateDynamicBody(world, b2Vec2(-8.0f + 8.0f * i, 12.0f))->CreateFixture(&fd);
+
+    b2CircleShape ball;
+    ball.m_radius = 0.5f;
+    b2FixtureDef bfd;
+    bfd.shape = &ball;
+    bfd.density = 1.0f;
+    for (int32 i = 0; i < ballCount; ++i)
+        CreateDynamicBody(world, b2Vec2(-6.0f + 6.0f * i, 10.0f))->CreateFixture(&bfd);
+}

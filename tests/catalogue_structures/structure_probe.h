@@ -1,0 +1,192 @@
+// Read-only views of the jointed-structure worlds, and frame helpers.
+#pragma once
+
+#include "tests/support/scene_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The scene of a registry row as its own class; null (with a test failure)
+// when the title is missing or names a scene of another class.
+template <class Scene>
+std::unique_ptr<Scene> BuildScene(const char* title)
+{
+    std::unique_ptr<Scene> scene = CreateSceneAs<Scene>(title);
+    EXPECT_NE(scene, nullptr) << title << " is not built by the expected class";
+    return scene;
+}
+
+// A scene title reduced to letters and digits, for parameterised test names.
+inline std::string TestNameOf(const char* title)
+{
+    std::string name;
+    for (const char* c = title; *c; ++c)
+        if (isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+// The world lists the newest object first; these give creation order.
+inline std::vector<b2Body*> BodiesInCreationOrder(b2World* world)
+{
+    std::vector<b2Body*> bodies;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        bodies.push_back(b);
+    std::reverse(bodies.begin(), bodies.end());
+    return bodies;
+}
+
+inline std::vector<b2Fixture*> FixturesInCreationOrder(b2Body* body)
+{
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        fixtures.push_back(f);
+    std::reverse(fixtures.begin(), fixtures.end());
+    return fixtures;
+}
+
+inline std::vector<b2Joint*> JointsInCreationOrder(b2World* world)
+{
+    std::vector<b2Joint*> joints;
+    for (b2Joint* j = world->GetJointList(); j; j = j->GetNext())
+        joints.push_back(j);
+    std::reverse(joints.begin(), joints.end());
+    return joints;
+}
+
+inline int CountJointsOf(b2Body* body)
+{
+    int n = 0;
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
+        ++n;
+    return n;
+}
+
+inline void RunFrames(Test* scene, Settings& settings, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        RunFrame(scene, settings);
+}
+
+// Expectations on single objects; `what` names the object in failures.
+inline void ExpectNear(const b2Vec2& actual, const b2Vec2& expected, float32 tolerance, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+}
+
+inline void ExpectVec(const b2Vec2& actual, const b2Vec2& expected, const std::string& what)
+{
+    EXPECT_FLOAT_EQ(actual.x, expected.x) << what;
+    EXPECT_FLOAT_EQ(actual.y, expected.y) << what;
+}
+
+// A polygon fixture whose vertices are exactly those of box (hx, hy) at
+// centre turned by angle (any order).
+inline void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, b2Vec2 centre = b2Vec2(0.0f, 0.0f),
+                      float32 angle = 0.0f)
+{
+    ASSERT_EQ(fixture->GetType(), b2Shape::e_polygon);
+    const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    ASSERT_EQ(polygon->m_count, 4);
+    const b2Rot rot(angle);
+    const b2Vec2 corners[4] = {b2Vec2(-hx, -hy), b2Vec2(hx, -hy), b2Vec2(hx, hy), b2Vec2(-hx, hy)};
+    for (const b2Vec2& corner : corners) {
+        b2Vec2 expected = centre + b2Mul(rot, corner);
+        bool found = false;
+        for (int32 i = 0; i < 4; ++i)
+            found = found || b2Distance(polygon->m_vertices[i], expected) < 1e-5f;
+        EXPECT_TRUE(found) << "box corner (" << expected.x << ", " << expected.y << ") missing";
+    }
+    ExpectNear(polygon->m_centroid, centre, 1e-5f, "box centroid");
+}
+
+inline void ExpectCircle(const b2Fixture* fixture, float32 radius)
+{
+    ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
+    EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, radius);
+    ExpectVec(static_cast<const b2CircleShape*>(fixture->GetShape())->m_p, b2Vec2(0.0f, 0.0f), "circle centre");
+}
+
+// A default dynamic body (library defaults apart from type, position and angle).
+inline void ExpectDynamicAt(const b2Body* body, b2Vec2 position, float32 angle = 0.0f)
+{
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    ExpectVec(body->GetPosition(), position, "dynamic body position");
+    EXPECT_FLOAT_EQ(body->GetAngle(), angle);
+    EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(body->GetAngularVelocity(), 0.0f);
+    EXPECT_TRUE(body->IsAwake());
+    EXPECT_TRUE(body->IsSleepingAllowed());
+    EXPECT_FALSE(body->IsBullet());
+    EXPECT_FALSE(body->IsFixedRotation());
+    EXPECT_EQ(body->GetGravityScale(), 1.0f);
+    EXPECT_EQ(body->GetLinearDamping(), 0.0f);
+    EXPECT_EQ(body->GetAngularDamping(), 0.0f);
+}
+
+inline void ExpectStaticAt(const b2Body* body, b2Vec2 position, float32 angle = 0.0f)
+{
+    EXPECT_EQ(body->GetType(), b2_staticBody);
+    ExpectVec(body->GetPosition(), position, "static body position");
+    EXPECT_FLOAT_EQ(body->GetAngle(), angle);
+}
+
+// The scene's own ground: a static body at the origin, separate from the
+// framework's, whose only fixture is the two-sided floor from (-40, 0) to (40, 0).
+inline void ExpectStandardFloor(const Test& scene, b2Body* ground)
+{
+    EXPECT_NE(ground, scene.m_groundBody);
+    ExpectStaticAt(ground, b2Vec2(0.0f, 0.0f));
+    std::vector<b2Fixture*> fixtures = FixturesInCreationOrder(ground);
+    ASSERT_EQ(fixtures.size(), 1u);
+    ASSERT_EQ(fixtures[0]->GetType(), b2Shape::e_edge);
+    const b2EdgeShape* edge = static_cast<const b2EdgeShape*>(fixtures[0]->GetShape());
+    ExpectVec(edge->m_vertex1, b2Vec2(-40.0f, 0.0f), "floor start");
+    ExpectVec(edge->m_vertex2, b2Vec2(40.0f, 0.0f), "floor end");
+    EXPECT_FALSE(edge->m_oneSided);
+    EXPECT_EQ(fixtures[0]->GetDensity(), 0.0f);
+}
+
+// One fixture of the given density and friction, restitution 0, not a
+// sensor, default filter.
+inline void ExpectPlainFixture(const b2Fixture* fixture, float32 density, float32 friction = 0.2f)
+{
+    EXPECT_FLOAT_EQ(fixture->GetDensity(), density);
+    EXPECT_FLOAT_EQ(fixture->GetFriction(), friction);
+    EXPECT_EQ(fixture->GetRestitution(), 0.0f);
+    EXPECT_FALSE(fixture->IsSensor());
+    const b2Filter& filter = fixture->GetFilterData();
+    EXPECT_EQ(filter.categoryBits, 0x0001);
+    EXPECT_EQ(filter.maskBits, 0xFFFF);
+    EXPECT_EQ(filter.groupIndex, 0);
+}
+
+inline b2Fixture* OnlyFixture(b2Body* body)
+{
+    b2Fixture* fixture = body->GetFixtureList();
+    EXPECT_NE(fixture, nullptr);
+    EXPECT_TRUE(fixture == nullptr || fixture->GetNext() == nullptr) << "one fixture expected";
+    return fixture;
+}
+
+// A revolute joint between a and b hinged at the world point anchor, with
+// no limit and no motor.
+inline void ExpectHinge(b2Joint* joint, b2Body* a, b2Body* b, b2Vec2 anchor, bool collideConnected)
+{
+    ASSERT_EQ(joint->GetType(), e_revoluteJoint);
+    b2RevoluteJoint* hinge = static_cast<b2RevoluteJoint*>(joint);
+    EXPECT_EQ(hinge->GetBodyA(), a);
+    EXPECT_EQ(hinge->GetBodyB(), b);
+    ExpectNear(hinge->GetAnchorA(), anchor, 1e-5f, "hinge anchor on A");
+    ExpectNear(hinge->GetAnchorB(), anchor, 1e-5f, "hinge anchor on B");
+    EXPECT_NEAR(hinge->GetReferenceAngle(), b->GetAngle() - a->GetAngle(), 1e-6f);
+    EXPECT_FALSE(hinge->IsLimitEnabled());
+    EXPECT_FALSE(hinge->IsMotorEnabled());
+    EXPECT_EQ(hinge->GetCollideConnected(), collideConnected);
+}

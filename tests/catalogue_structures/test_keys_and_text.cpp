@@ -1,0 +1,179 @@
+// Registry rows, keys and overlay text of the jointed-structure scenes.
+#include "scenes/catalogue/structures/web.h"
+#include "tests/catalogue_structures/structure_probe.h"
+
+#include <ostream>
+
+namespace {
+
+const char* const kTitlesInListOrder[] = {"Cantilever", "Web", "Bridge", "Breakable", "Chain", "Dominos"};
+
+TEST(StructuresRegistry, RowsKeepTheirRelativeOrder)
+{
+    int previous = -1;
+    for (const char* title : kTitlesInListOrder) {
+        int index = FindSceneIndex(title);
+        EXPECT_GT(index, previous) << title;
+        previous = index;
+    }
+    // Bridge, Breakable and Chain stand side by side in the list.
+    EXPECT_EQ(FindSceneIndex("Breakable"), FindSceneIndex("Bridge") + 1);
+    EXPECT_EQ(FindSceneIndex("Chain"), FindSceneIndex("Bridge") + 2);
+}
+
+struct WorldCounts
+{
+    int bodies, fixtures, joints;
+    bool operator==(const WorldCounts& o) const
+    {
+        return bodies == o.bodies && fixtures == o.fixtures && joints == o.joints;
+    }
+};
+
+WorldCounts CountsOf(b2World* world)
+{
+    return {world->GetBodyCount(), CountFixtures(world), world->GetJointCount()};
+}
+
+std::ostream& operator<<(std::ostream& os, const WorldCounts& c)
+{
+    return os << c.bodies << " bodies, " << c.fixtures << " fixtures, " << c.joints << " joints";
+}
+
+class UnboundKeys : public testing::TestWithParam<const char*>
+{
+};
+
+// Only "Web" binds keys (b and j); every other key, pressed and released,
+// leaves every scene's world as it is.
+TEST_P(UnboundKeys, ChangeNothing)
+{
+    const char* title = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(title);
+    ASSERT_TRUE(scene);
+    const bool isWeb = std::string(title) == "Web";
+    WorldCounts before = CountsOf(scene->m_world);
+    for (int key = 1; key < 256; ++key) {
+        if (isWeb && (key == 'b' || key == 'j'))
+            continue;
+        scene->Keyboard(static_cast<unsigned char>(key));
+        scene->KeyboardUp(static_cast<unsigned char>(key));
+        ASSERT_EQ(CountsOf(scene->m_world), before) << "key " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSix, UnboundKeys, testing::ValuesIn(kTitlesInListOrder),
+                         [](const testing::TestParamInfo<const char*>& info) { return TestNameOf(info.param); });
+
+// Upper and lower case, and a key release, are not the bound keys.
+TEST(WebKeys, OnlyLowerCaseBAndJPressesDelete)
+{
+    auto scene = BuildScene<Web>("Web");
+    ASSERT_TRUE(scene);
+    for (unsigned char key : {'B', 'J'})
+        scene->Keyboard(key);
+    scene->KeyboardUp('b');
+    scene->KeyboardUp('j');
+    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{6, 5, 8}));
+
+    scene->Keyboard('j');
+    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{6, 5, 7})) << "j: one spring";
+    scene->Keyboard('b');
+    EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{5, 4, 5})) << "b: one box and its two springs left";
+}
+
+struct TextCase
+{
+    const char* title;
+    std::vector<std::string> lines; // scene lines of one running frame
+};
+
+const TextCase kTextCases[] = {
+    {"Cantilever", {}},
+    {"Web", {"This demonstrates a soft distance joint.", "Press: (b) to delete a body, (j) to delete a joint"}},
+    {"Bridge", {}},
+    {"Breakable", {}},
+    {"Chain", {}},
+    {"Dominos", {}},
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class StructuresText : public testing::TestWithParam<TextCase>
+{
+};
+
+// Screen lines of a frame before the title, which the frame draws last.
+std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
+{
+    std::vector<std::string> lines = log.ScreenLines();
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty())
+        return lines;
+    EXPECT_EQ(lines.back(), title);
+    lines.pop_back();
+    return lines;
+}
+
+TEST_P(StructuresText, RunningFrameDrawsTheSceneLinesFromTheTop)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    DrawLog log;
+    // The lines stay the same frame after frame, also after deletions.
+    for (int frame = 0; frame < 2; ++frame) {
+        RunFrame(scene.get(), settings, &log, c.title);
+        EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines) << "frame " << frame;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const DrawCall* call = log.FindScreenText(c.lines[i]);
+            ASSERT_NE(call, nullptr);
+            EXPECT_EQ(call->x, 5);
+            EXPECT_EQ(call->y, 30 + 15 * int(i));
+        }
+        EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+        if (frame == 0) {
+            scene->Keyboard('j');
+            scene->Keyboard('b');
+        }
+    }
+}
+
+// The base step draws its lines first: the pause line, then the scene's.
+TEST_P(StructuresText, PausedFrameDrawsThePauseLineFirst)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    settings.pause = 1;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+    std::vector<std::string> expected = {"****PAUSED****"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+}
+
+TEST_P(StructuresText, StatisticsLinesComeBeforeTheSceneLines)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    settings.drawStats = 1;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+    std::vector<std::string> lines = LinesBelowTitle(log, c.title);
+    ASSERT_GT(lines.size(), c.lines.size());
+    EXPECT_EQ(lines[0].rfind("bodies/contacts/joints = ", 0), 0u) << lines[0];
+    EXPECT_EQ(std::vector<std::string>(lines.end() - c.lines.size(), lines.end()), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSix, StructuresText, testing::ValuesIn(kTextCases),
+                         [](const testing::TestParamInfo<TextCase>& info) { return TestNameOf(info.param.title); });
+
+} // namespace
