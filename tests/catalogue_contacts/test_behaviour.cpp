@@ -162,6 +162,53 @@ TEST(SensorPull, ABallThatLeavesIsNoLongerPulled)
     EXPECT_EQ(ball->GetPosition(), outside);
 }
 
+class SensorOrder : public testing::TestWithParam<bool>
+{
+};
+
+// The sensor is fixture A of a contact with an older proxy than the ball's,
+// B otherwise; either way the ball is marked on entering and cleared on
+// leaving.
+TEST_P(SensorOrder, EitherFixtureOrderMarksTheBall)
+{
+    const bool sensorAsB = GetParam();
+    auto scene = BuildScene<SensorTest>("Sensor Test");
+    ASSERT_TRUE(scene);
+    b2Body* ball = scene->m_balls[3];
+    if (sensorAsB) {
+        // The floor's proxy is the oldest; freed last, it is the next one
+        // handed out, to the ball's new fixture.
+        ball->DestroyFixture(ball->GetFixtureList());
+        b2Body* ground = scene->m_sensorFixture->GetBody();
+        ground->DestroyFixture(FixturesInCreationOrder(ground)[0]);
+        b2CircleShape circle;
+        circle.m_radius = 1.0f;
+        ball->CreateFixture(&circle, 1.0f);
+    }
+    ball->SetGravityScale(0.0f);
+    ball->SetTransform(b2Vec2(2.0f, 10.0f), 0.0f);
+    Settings settings = WithoutWorldDrawing();
+    RunFrame(scene.get(), settings);
+    b2Contact* contact = scene->m_world->GetContactList();
+    while (contact && contact->GetFixtureA() != scene->m_sensorFixture &&
+           contact->GetFixtureB() != scene->m_sensorFixture)
+        contact = contact->GetNext();
+    ASSERT_NE(contact, nullptr);
+    ASSERT_EQ(contact->GetFixtureB() == scene->m_sensorFixture, sensorAsB);
+    EXPECT_TRUE(scene->m_inSensor[3]);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(scene->m_inSensor[i], i == 3) << "ball " << i;
+
+    ball->SetTransform(b2Vec2(30.0f, 10.0f), 0.0f);
+    RunFrame(scene.get(), settings);
+    EXPECT_FALSE(scene->m_inSensor[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SensorOrder, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SensorAsFixtureB" : "SensorAsFixtureA";
+                         });
+
 // ---- One-Sided Platform ---------------------------------------------------
 
 float32 ActorY(OneSidedPlatform& scene)
