@@ -99,10 +99,15 @@ select_scene "One-Sided Platform"
 ON_TOP=$(world_region -1 10.6 1 11.6)      # the ball resting on the platform
 UNDERNEATH=$(world_region -2.5 7.5 2.5 9.4) # just below the platform
 HELD_HIGH=$(world_region -1 14 1 16)
-landed=$(e2e_shot platform_landed)
+# Once it has come to rest, the ball falls asleep and turns grey.
+for _ in $(seq 1 100); do
+    landed=$(e2e_shot platform_landed)
+    [ "$(e2e_count_colour "$landed" "$ON_TOP" "$ASLEEP" 4)" -gt 20 ] && break
+    e2e_wait_frames 3
+done
+[ "$(e2e_count_colour "$landed" "$ON_TOP" "$ASLEEP" 4)" -gt 20 ] || fail "the ball did not come to rest on the platform"
 text=$(e2e_count_colour "$landed" "$HELP_LINE" "$TEXT" 10)
 [ "$text" -gt 50 ] || fail "no help line under the title ($text text pixels)"
-[ "$(body_pixels "$landed" "$ON_TOP")" -gt 20 ] || fail "the ball did not land on the platform"
 
 # 'c' and 'd' are named in the help line but do nothing.
 e2e_key c
@@ -125,8 +130,13 @@ dropped=$(e2e_shot platform_dropped)
 
 # ---- Pinball: 'a' swings the flippers up, a flipped ball hits the top wall.
 select_scene "Pinball"
-e2e_wait_frames 60 # the ball drops to the bottom of the table
 RAISED=$(world_region -1.5 -0.1 1.5 0.6) # where the flippers' inner ends rise to
+BOTTOM=$(world_region -0.5 -2 0.5 -1.3)  # the table's bottom corner
+UPPER_TABLE=$(world_region -7.8 10 7.8 19.8)
+ABOVE_TABLE=$(world_region -9 20.3 9 44)
+# The ball drops onto the right flipper and rolls off it into the bottom corner.
+wait_for_bodies pinball_rest "$BOTTOM" 3 100 "the ball did not come down into the table's bottom corner"
+e2e_wait_frames 30
 rest=$(e2e_shot pinball_rest)
 text=$(e2e_count_colour "$rest" "$HELP_LINE" "$TEXT" 10)
 [ "$text" -gt 50 ] || fail "no help line under the title ($text text pixels)"
@@ -142,13 +152,10 @@ e2e_wait_frames 10
 down=$(e2e_shot pinball_flippers_down)
 [ "$(body_pixels "$down" "$RAISED")" -lt 5 ] || fail "the flippers stayed up after 'a' was let go"
 
-# The ball lies in the table's bottom corner. Dragged up onto the right
-# flipper and let go, it is thrown by 'a' against the top wall, and comes back
-# down into the corner: the walls hold it in on every side.
-BOTTOM=$(world_region -0.5 -2 0.5 -1.3)
-UPPER_TABLE=$(world_region -7.8 10 7.8 19.8)
-ABOVE_TABLE=$(world_region -9 20.3 9 44)
-[ "$(body_pixels "$rest" "$BOTTOM")" -gt 3 ] || fail "the ball is not in the table's bottom corner"
+# Dragged from the corner onto the right flipper and let go, the ball is
+# thrown by 'a' against the top wall and comes back down into the corner:
+# the walls hold it in on every side.
+[ "$(body_pixels "$rest" "$BOTTOM")" -gt 3 ] || fail "the ball did not stay in the table's bottom corner"
 hold_drag_through 0 -1.72 0 -0.6 0.9 -0.25
 xdotool mouseup 1
 e2e_keydown a
