@@ -55,3 +55,13 @@ inline int32 BuildBoxPyramid(b2World* world)
     }
     return made;
 }
+
+// A static body at the origin holding a floor edge from (-halfWidth, 0) to
+// (halfWidth, 0).
+inline b2Body* CreateFloor(b2World* world, float32 halfWidth)
+{
+    b2BodyDef bd;
+    b2Body* ground = world->CreateBody(&bd);
+    AddEdge(ground, b2Vec2(-halfWidth, 0.0f), b2Vec2(halfWidth, 0.0f));
+    return ground;
+}

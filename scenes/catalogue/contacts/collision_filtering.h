@@ -1,5 +1,4 @@
-// Small shapes (group 1) always collide with each other, large ones (group -1)
-// never do, and boxes are masked off from triangles unless both are small.
+// Collision groups, categories and masks decide which shapes collide with which.
 #pragma once
 
 #include "scenes/scene_helpers.h"
@@ -22,9 +21,7 @@ public:
 
     CollisionFiltering()
     {
-        b2BodyDef bd;
-        b2Body* ground = m_world->CreateBody(&bd);
-        AddEdge(ground, b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f))->SetFriction(0.3f);
+        CreateStandardFloor(m_world)->GetFixtureList()->SetFriction(0.3f);
 
         b2Body* largeTriangle = BuildTriangles();
         BuildJointedBox(largeTriangle);

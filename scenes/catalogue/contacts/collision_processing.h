@@ -1,5 +1,4 @@
-// Six shapes dropped from random heights; after each step the lighter body of
-// every touching pair is destroyed, at most six a step, never the bomb.
+// After each step the lighter body of every touching pair is destroyed.
 #pragma once
 
 #include "scenes/scene_helpers.h"
@@ -15,9 +14,7 @@ public:
 
     CollisionProcessing()
     {
-        b2BodyDef bd;
-        b2Body* ground = m_world->CreateBody(&bd);
-        AddEdge(ground, b2Vec2(-50.0f, 0.0f), b2Vec2(50.0f, 0.0f));
+        CreateFloor(m_world, 50.0f);
 
         b2Vec2 triangle[3] = {b2Vec2(-1.0f, 0.0f), b2Vec2(1.0f, 0.0f), b2Vec2(0.0f, 2.0f)};
         b2PolygonShape polygon;

@@ -1,5 +1,4 @@
-// Boxes ride a static plank whose surface moves, made with the contact's
-// tangent speed.
+// Boxes ride a static plank whose surface moves, made with the contact tangent speed.
 #pragma once
 
 #include "scenes/scene_helpers.h"
@@ -13,10 +12,9 @@ public:
 
     ConveyorBelt()
     {
-        b2BodyDef bd;
-        b2Body* ground = m_world->CreateBody(&bd);
-        AddEdge(ground, b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f));
+        CreateFloor(m_world, 20.0f);
 
+        b2BodyDef bd;
         bd.position.Set(-5.0f, 5.0f);
         b2Body* belt = m_world->CreateBody(&bd);
         b2PolygonShape plank;

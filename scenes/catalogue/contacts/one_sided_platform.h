@@ -1,5 +1,4 @@
-// A platform that holds a ball landing on it from above and lets it pass
-// when it comes from below.
+// A platform that holds a ball landing from above and lets it pass from below.
 #pragma once
 
 #include "scenes/scene_helpers.h"
@@ -14,10 +13,9 @@ public:
 
     OneSidedPlatform()
     {
-        b2BodyDef bd;
-        b2Body* ground = m_world->CreateBody(&bd);
-        AddEdge(ground, b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f));
+        CreateFloor(m_world, 20.0f);
 
+        b2BodyDef bd;
         bd.position.Set(0.0f, 10.0f);
         b2Body* platform = m_world->CreateBody(&bd);
         b2PolygonShape box;

@@ -1,5 +1,4 @@
-// A ball in a closed table with two motor-driven flippers; holding 'a'
-// swings them up.
+// A ball in a closed table with two motor-driven flippers that 'a' swings up.
 #pragma once
 
 #include "scenes/scene_helpers.h"

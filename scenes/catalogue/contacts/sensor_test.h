@@ -1,5 +1,4 @@
-// A circular sensor above the floor pulls toward its centre the balls that
-// fall into it and lets the others drop past.
+// A circular sensor pulls toward its centre the balls that fall into it.
 #pragma once
 
 #include "scenes/scene_helpers.h"
@@ -17,9 +16,7 @@ public:
 
     SensorTest()
     {
-        b2BodyDef bd;
-        b2Body* ground = m_world->CreateBody(&bd);
-        AddEdge(ground, b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
+        b2Body* ground = CreateStandardFloor(m_world);
 
         b2CircleShape area;
         area.m_radius = 5.0f;
