@@ -71,6 +71,11 @@ struct PullCase
     b2Vec2 direction; // of the pull, unit length
 };
 
+void PrintTo(const PullCase& c, std::ostream* os)
+{
+    *os << "ball at (" << c.position.x << ", " << c.position.y << ")";
+}
+
 class SensorPullDirection : public testing::TestWithParam<PullCase>
 {
 };
@@ -111,6 +116,11 @@ struct CentreCase
     b2Vec2 offset; // from the sensor's centre
     bool pulled;
 };
+
+void PrintTo(const CentreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SensorCentre : public testing::TestWithParam<CentreCase>
 {
@@ -239,6 +249,11 @@ struct HoldCase
     float32 startY; // the actor's centre, at rest, overlapping the platform top
     bool held;
 };
+
+void PrintTo(const HoldCase& c, std::ostream* os)
+{
+    *os << "centre at " << c.startY;
+}
 
 class OneSidedPlatformHold : public testing::TestWithParam<HoldCase>
 {
@@ -392,6 +407,11 @@ struct FlipperCase
     bool keyHeld;
     float32 leftAngle, rightAngle;
 };
+
+void PrintTo(const FlipperCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PinballFlippers : public testing::TestWithParam<FlipperCase>
 {

@@ -124,6 +124,11 @@ struct DragCase
     float32 expectAlong;  // its offset along the axis at the end
 };
 
+void PrintTo(const DragCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FilteringSlider : public testing::TestWithParam<DragCase>
 {
 };

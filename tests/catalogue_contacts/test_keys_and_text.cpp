@@ -135,6 +135,11 @@ struct FlipperKeyCase
     bool held;
 };
 
+void PrintTo(const FlipperKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const FlipperKeyCase kFlipperKeys[] = {
     {"NoKey", {}, false},
     {"LowerA", {{true, 'a'}}, true},
