@@ -36,6 +36,12 @@
 // shapes
 
 // contacts
+#include "scenes/catalogue/contacts/conveyor_belt.h"
+#include "scenes/catalogue/contacts/one_sided_platform.h"
+#include "scenes/catalogue/contacts/pinball.h"
+#include "scenes/catalogue/contacts/collision_filtering.h"
+#include "scenes/catalogue/contacts/collision_processing.h"
+#include "scenes/catalogue/contacts/sensor_test.h"
 
 // continuous
 
@@ -48,7 +54,7 @@ TestEntry g_testEntries[] = {
     {"Trajectories", tamrel_Trajectories::Create},
     {"Conveyor belts", tamrel_Conveyors::Create},
     // {"Ray-Cast", RayCast::Create}, // shapes, not yet built
-    // {"Conveyor Belt", ConveyorBelt::Create}, // contacts, not yet built
+    {"Conveyor Belt", ConveyorBelt::Create},
     // {"Gears", Gears::Create}, // joints, not yet built
     // {"Convex Hull", ConvexHull::Create}, // shapes, not yet built
     {"Varying Restitution", VaryingRestitution::Create},
@@ -70,8 +76,8 @@ TestEntry g_testEntries[] = {
     // {"Polygon Shapes", PolyShapes::Create}, // shapes, not yet built
     {"Web", Web::Create},
     // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
-    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
-    // {"Pinball", Pinball::Create}, // contacts, not yet built
+    {"One-Sided Platform", OneSidedPlatform::Create},
+    {"Pinball", Pinball::Create},
     // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
     // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
     // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
@@ -85,11 +91,16 @@ TestEntry g_testEntries[] = {
     {"Chain", Chain::Create},
     // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
     // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
+    // {"Bridge", Bridge::Create}, // structures, not yet built
+    // {"Breakable", Breakable::Create}, // structures, not yet built
+    // {"Chain", Chain::Create}, // structures, not yet built
+    {"Collision Filtering", CollisionFiltering::Create},
+    {"Collision Processing", CollisionProcessing::Create},
     // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built
     // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
     {"Dominos", Dominos::Create},
     // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
-    // {"Sensor Test", SensorTest::Create}, // contacts, not yet built
+    {"Sensor Test", SensorTest::Create},
     // {"Slider Crank", SliderCrank::Create}, // joints, not yet built
     {"Varying Friction", VaryingFriction::Create},
     {"Add Pair Stress Test", AddPair::Create},
