@@ -89,11 +89,6 @@ TestEntry g_testEntries[] = {
     {"Bridge", Bridge::Create},
     {"Breakable", Breakable::Create},
     {"Chain", Chain::Create},
-    // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
-    // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
-    // {"Bridge", Bridge::Create}, // structures, not yet built
-    // {"Breakable", Breakable::Create}, // structures, not yet built
-    // {"Chain", Chain::Create}, // structures, not yet built
     {"Collision Filtering", CollisionFiltering::Create},
     {"Collision Processing", CollisionProcessing::Create},
     // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built

@@ -123,6 +123,8 @@ inline void DropTrianglesAndBalls(b2World* world, int32 ballCount)
     bfd.density = 1.0f;
     for (int32 i = 0; i < ballCount; ++i)
         CreateDynamicBody(world, b2Vec2(-6.0f + 6.0f * i, 10.0f))->CreateFixture(&bfd);
+}
+
 // A static body at the origin holding a floor edge from (-halfWidth, 0) to
 // (halfWidth, 0).
 inline b2Body* CreateFloor(b2World* world, float32 halfWidth)
