@@ -419,6 +419,10 @@ b2Body* PlaceCharacter(CharacterCollision& scene, int index, const b2Vec2& place
 
 const float32 k_chainTop = 7.5f * std::sqrt(2.0f); // the chain's flat top, (7, 8)-(8, 7) turned by 45 degrees
 
+// Rest heights below are the surface, plus half the character's height,
+// plus the skins of both shapes (0.01 each), less the solver's slop (0.005).
+const float32 k_hexagonHalfHeight = 0.25f * std::sqrt(3.0f);
+
 struct RestCase
 {
     const char* name;
@@ -480,7 +484,8 @@ struct SlideCase
 {
     const char* name;
     int character;
-    b2Vec2 place; // just right of a vertex between two collinear loop edges
+    b2Vec2 place;  // just right of a vertex between two collinear loop edges
+    float32 restY; // the height it rests and slides at
 };
 
 void PrintTo(const SlideCase& c, std::ostream* os)
@@ -502,6 +507,7 @@ TEST_P(CharacterSlide, AcrossALoopVertexInsideAndOutWithoutABump)
     b2Body* body = PlaceCharacter(*scene, c.character, c.place);
     Settings settings;
     RunFrames(scene.get(), settings, 45);
+    ASSERT_NEAR(body->GetPosition().y, c.restY, 0.01f) << "the character did not settle where it was put";
 
     Push push = PushAlong(scene.get(), body, -2.0f, 45); // 1.5 units, well past the vertex at x = -10
     EXPECT_GT(push.minProgress, 0.85f) << "the character was held back";
@@ -512,11 +518,11 @@ TEST_P(CharacterSlide, AcrossALoopVertexInsideAndOutWithoutABump)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vertices, CharacterSlide,
-                         testing::Values(SlideCase{"SquareOnTop", 0, b2Vec2(-9.2f, 6.6f)},
-                                         SlideCase{"SquareInside", 0, b2Vec2(-9.2f, 4.6f)},
-                                         SlideCase{"HexagonOnTop", 2, b2Vec2(-9.2f, 6.55f)},
-                                         SlideCase{"HexagonInside", 2, b2Vec2(-9.2f, 4.55f)},
-                                         SlideCase{"SmallSquareInside", 1, b2Vec2(-9.4f, 4.4f)}),
+                         testing::Values(SlideCase{"SquareOnTop", 0, b2Vec2(-9.2f, 6.6f), 6.0f + 0.5f + 0.015f},
+                                         SlideCase{"SquareInside", 0, b2Vec2(-9.2f, 4.6f), 4.0f + 0.5f + 0.015f},
+                                         SlideCase{"HexagonOnTop", 2, b2Vec2(-9.2f, 6.55f), 6.0f + k_hexagonHalfHeight + 0.015f},
+                                         SlideCase{"HexagonInside", 2, b2Vec2(-9.2f, 4.55f), 4.0f + k_hexagonHalfHeight + 0.015f},
+                                         SlideCase{"SmallSquareInside", 1, b2Vec2(-9.4f, 4.4f), 4.0f + 0.25f + 0.015f}),
                          [](const testing::TestParamInfo<SlideCase>& info) { return info.param.name; });
 
 // ---- Dump Shell --------------------------------------------------------------
