@@ -4,6 +4,8 @@
 
 #include "scenes/scene_helpers.h"
 
+#include <box2d/b2_time_of_impact.h>
+
 class TimeOfImpact : public Test
 {
 public:
