@@ -68,8 +68,7 @@ void ExpectStaticAt(const b2Body* body, float32 x, float32 y, float32 angle = 0.
     EXPECT_FLOAT_EQ(body->GetAngle(), angle);
 }
 
-// A dynamic body at (x, y), at rest unless a velocity is given, with one
-// fixture.
+// A dynamic body at (x, y), unturned and awake, with one fixture.
 void ExpectDynamicAt(const b2Body* body, float32 x, float32 y)
 {
     EXPECT_EQ(body->GetType(), b2_dynamicBody);
