@@ -44,6 +44,12 @@
 #include "scenes/catalogue/contacts/sensor_test.h"
 
 // continuous
+#include "scenes/catalogue/continuous/dump_shell.h"
+#include "scenes/catalogue/continuous/character_collision.h"
+#include "scenes/catalogue/continuous/edge_test.h"
+#include "scenes/catalogue/continuous/bullet_test.h"
+#include "scenes/catalogue/continuous/continuous_test.h"
+#include "scenes/catalogue/continuous/time_of_impact.h"
 
 // geometry
 
@@ -64,6 +70,10 @@ TestEntry g_testEntries[] = {
     {"Cantilever", Cantilever::Create},
     // {"Character Collision", CharacterCollision::Create}, // continuous, not yet built
     // {"Edge Test", EdgeTest::Create}, // continuous, not yet built
+    {"Dump Shell", DumpShell::Create},
+    // {"Cantilever", Cantilever::Create}, // structures, not yet built
+    {"Character Collision", CharacterCollision::Create},
+    {"Edge Test", EdgeTest::Create},
     // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
     // {"Shape Editing", ShapeEditing::Create}, // shapes, not yet built
     // {"Car", Car::Create}, // vehicles, not yet built
@@ -81,6 +91,11 @@ TestEntry g_testEntries[] = {
     // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
     // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
     // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
+    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
+    // {"Pinball", Pinball::Create}, // contacts, not yet built
+    {"Bullet Test", BulletTest::Create},
+    {"Continuous Test", ContinuousTest::Create},
+    {"Time of Impact", TimeOfImpact::Create},
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built

@@ -1,0 +1,256 @@
+// Registry rows, keys and overlay text of the continuous-collision scenes.
+#include "scenes/catalogue/continuous/bullet_test.h"
+#include "scenes/catalogue/continuous/time_of_impact.h"
+#include "tests/catalogue_continuous/continuous_probe.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kTitlesInListOrder[] = {
+    "Dump Shell", "Character Collision", "Edge Test", "Bullet Test", "Continuous Test", "Time of Impact",
+};
+
+TEST(ContinuousRegistry, RowsKeepTheirOrderAndNeighbours)
+{
+    int previous = -1;
+    for (const char* title : kTitlesInListOrder) {
+        int index = FindSceneIndex(title);
+        EXPECT_GT(index, previous) << title;
+        previous = index;
+    }
+    // Rows that stand next to each other in the list.
+    EXPECT_EQ(FindSceneIndex("Edge Test"), FindSceneIndex("Character Collision") + 1);
+    EXPECT_EQ(FindSceneIndex("Continuous Test"), FindSceneIndex("Bullet Test") + 1);
+    EXPECT_EQ(FindSceneIndex("Time of Impact"), FindSceneIndex("Continuous Test") + 1);
+}
+
+// Where every body is and how it moves.
+struct BodyState
+{
+    b2Vec2 position;
+    float32 angle;
+    b2Vec2 velocity;
+    float32 spin;
+};
+
+std::vector<BodyState> StateOf(b2World* world)
+{
+    std::vector<BodyState> state;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        state.push_back({b->GetPosition(), b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()});
+    return state;
+}
+
+bool operator==(const BodyState& a, const BodyState& b)
+{
+    return a.position == b.position && a.angle == b.angle && a.velocity == b.velocity && a.spin == b.spin;
+}
+
+class ContinuousKeys : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ContinuousKeys, NoKeyChangesTheWorld)
+{
+    std::unique_ptr<::Test> scene = CreateScene(GetParam());
+    ASSERT_TRUE(scene);
+    b2World* world = scene->m_world;
+    const int fixtures = CountFixtures(world), joints = world->GetJointCount();
+    const std::vector<BodyState> before = StateOf(world);
+    for (int key = 1; key < 256; ++key) {
+        scene->Keyboard(static_cast<unsigned char>(key));
+        scene->KeyboardUp(static_cast<unsigned char>(key));
+        ASSERT_EQ(CountFixtures(world), fixtures) << "key " << key;
+        ASSERT_EQ(world->GetJointCount(), joints) << "key " << key;
+        ASSERT_TRUE(StateOf(world) == before) << "key " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSix, ContinuousKeys, testing::ValuesIn(kTitlesInListOrder),
+                         [](const testing::TestParamInfo<const char*>& info) { return TestNameOf(info.param); });
+
+struct TextCase
+{
+    const char* title;
+    std::vector<std::string> lines; // scene lines of a frame with no counted queries
+};
+
+const TextCase kTextCases[] = {
+    {"Dump Shell", {}},
+    {"Character Collision",
+     {"This tests various character collision shapes.", "Limitation: square and hexagon can snag on aligned boxes.",
+      "Feature: edge chains have smooth collision inside and out."}},
+    {"Edge Test", {}},
+    {"Bullet Test", {}},
+    {"Continuous Test", {}},
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class ContinuousText : public testing::TestWithParam<TextCase>
+{
+protected:
+    // The counters are process-wide; each case starts with none counted.
+    void SetUp() override { ResetCollisionCounters(); }
+};
+
+TEST_P(ContinuousText, FirstFrameDrawsTheSceneLinesFromTheTop)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+    EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        const DrawCall* call = log.FindScreenText(c.lines[i]);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->x, 5);
+        EXPECT_EQ(call->y, 30 + 15 * int(i));
+    }
+    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+}
+
+TEST_P(ContinuousText, PausedFrameDrawsThePauseLineFirst)
+{
+    const TextCase& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    Settings settings;
+    settings.pause = 1;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+    std::vector<std::string> expected = {"****PAUSED****"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedText, ContinuousText, testing::ValuesIn(kTextCases),
+                         [](const testing::TestParamInfo<TextCase>& info) { return TestNameOf(info.param.title); });
+
+// Counter values and the lines "Bullet Test" and "Continuous Test" show for
+// them.
+struct CounterCase
+{
+    const char* name;
+    Counters counters;
+    std::vector<std::string> lines;
+};
+
+const CounterCase kCounterCases[] = {
+    {"NothingCounted", {0, 0, 0, 0, 0, 0, 0, 0}, {}},
+    {"IterationsWithoutCallsShowNothing", {0, 7, 3, 0, 5, 2, 9, 4}, {}},
+    {"DistanceQueriesOnly", {4, 10, 3, 0, 0, 0, 0, 0}, {"gjk calls = 4, ave gjk iters = 2.5, max gjk iters = 3"}},
+    {"TimeOfImpactOnly",
+     {0, 0, 0, 3, 4, 2, 10, 6},
+     {"toi calls = 3, ave toi iters = 1.3, max toi iters = 2", "ave toi root iters = 3.3, max toi root iters = 6"}},
+    {"Both",
+     {296, 913, 4, 263, 240, 2, 130, 6},
+     {"gjk calls = 296, ave gjk iters = 3.1, max gjk iters = 4", "toi calls = 263, ave toi iters = 0.9, max toi iters = 2",
+      "ave toi root iters = 0.5, max toi root iters = 6"}},
+};
+
+struct CounterScene
+{
+    const char* title;
+    const CounterCase* counterCase;
+};
+
+void PrintTo(const CounterScene& c, std::ostream* os)
+{
+    *os << c.title << ", " << c.counterCase->name;
+}
+
+std::vector<CounterScene> CounterScenes()
+{
+    std::vector<CounterScene> cases;
+    for (const char* title : {"Bullet Test", "Continuous Test"})
+        for (const CounterCase& c : kCounterCases)
+            cases.push_back({title, &c});
+    return cases;
+}
+
+class CounterLines : public testing::TestWithParam<CounterScene>
+{
+};
+
+// A paused frame queries nothing, so the lines show the counters as set.
+TEST_P(CounterLines, ShowTheCountersBelowThePauseLine)
+{
+    const CounterScene& c = GetParam();
+    std::unique_ptr<::Test> scene = CreateScene(c.title);
+    ASSERT_TRUE(scene);
+    scene->m_stepCount = 7; // not a relaunch step of "Bullet Test"
+    Settings settings;
+    settings.pause = 1;
+    WriteCounters(c.counterCase->counters);
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, c.title);
+
+    std::vector<std::string> expected = {"****PAUSED****"};
+    expected.insert(expected.end(), c.counterCase->lines.begin(), c.counterCase->lines.end());
+    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+    for (size_t i = 1; i < expected.size(); ++i) {
+        const DrawCall* call = log.FindScreenText(expected[i]);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->x, 5);
+        EXPECT_EQ(call->y, 30 + 15 * int(i));
+    }
+    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CounterLines, testing::ValuesIn(CounterScenes()),
+                         [](const testing::TestParamInfo<CounterScene>& info) {
+                             return TestNameOf(info.param.title) + "_" + info.param.counterCase->name;
+                         });
+
+std::string Format(const char* format, int a, int b)
+{
+    char text[128];
+    snprintf(text, sizeof(text), format, a, b);
+    return text;
+}
+
+TEST(TimeOfImpactText, TheImpactTimeAndTheCountersAfterThisFramesQuery)
+{
+    auto scene = CreateSceneAs<TimeOfImpact>("Time of Impact");
+    ASSERT_TRUE(scene);
+    ResetCollisionCounters();
+    Settings settings;
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        DrawLog log;
+        RunFrame(scene.get(), settings, &log, "Time of Impact");
+        EXPECT_EQ(b2_toiCalls, frame) << "one query per frame";
+        std::vector<std::string> lines = LinesBelowTitle(log, "Time of Impact");
+        ASSERT_EQ(lines.size(), 2u);
+        // The sweep ends before the boxes meet, so the query reports the
+        // whole sweep, t = 1.
+        EXPECT_EQ(lines[0], "toi = 1");
+        EXPECT_EQ(lines[1], Format("max toi iters = %d, max root iters = %d", b2_toiMaxIters, b2_toiMaxRootIters));
+        EXPECT_GT(b2_toiMaxIters, 0);
+    }
+}
+
+TEST(TimeOfImpactText, PausedTheQueryStillRunsBelowThePauseLine)
+{
+    auto scene = CreateSceneAs<TimeOfImpact>("Time of Impact");
+    ASSERT_TRUE(scene);
+    ResetCollisionCounters();
+    Settings settings;
+    settings.pause = 1;
+    DrawLog log;
+    RunFrame(scene.get(), settings, &log, "Time of Impact");
+    std::vector<std::string> lines = LinesBelowTitle(log, "Time of Impact");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "****PAUSED****");
+    EXPECT_EQ(lines[1], "toi = 1");
+    EXPECT_EQ(b2_toiCalls, 1);
+}
+
+} // namespace
