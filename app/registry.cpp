@@ -66,12 +66,8 @@ TestEntry g_testEntries[] = {
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
     {"Tiles", Tiles::Create},
-    // {"Dump Shell", DumpShell::Create}, // continuous, not yet built
-    {"Cantilever", Cantilever::Create},
-    // {"Character Collision", CharacterCollision::Create}, // continuous, not yet built
-    // {"Edge Test", EdgeTest::Create}, // continuous, not yet built
     {"Dump Shell", DumpShell::Create},
-    // {"Cantilever", Cantilever::Create}, // structures, not yet built
+    {"Cantilever", Cantilever::Create},
     {"Character Collision", CharacterCollision::Create},
     {"Edge Test", EdgeTest::Create},
     // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
@@ -88,11 +84,6 @@ TestEntry g_testEntries[] = {
     // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
     {"One-Sided Platform", OneSidedPlatform::Create},
     {"Pinball", Pinball::Create},
-    // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
-    // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
-    // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
-    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
-    // {"Pinball", Pinball::Create}, // contacts, not yet built
     {"Bullet Test", BulletTest::Create},
     {"Continuous Test", ContinuousTest::Create},
     {"Time of Impact", TimeOfImpact::Create},
