@@ -1,0 +1,2 @@
+#include "tests/support/scene_driver.h"
+#include <gtest/gtest.h>
