@@ -299,8 +299,9 @@ TEST_P(SliderCrankWake, KeyWakesTheBodyItsMotorDrivesAndTheMechanismMovesAgain)
     ASSERT_TRUE(scene);
     // Stop the motor as the crank comes up from the bottom: friction holds
     // the piston part way up its stroke.
-    while (scene->m_crankMotor->GetJointAngle() < 4.2f)
+    for (int frame = 0; frame < 300 && scene->m_crankMotor->GetJointAngle() < 4.2f; ++frame)
         RunFrames(scene.get(), 1);
+    ASSERT_GE(scene->m_crankMotor->GetJointAngle(), 4.2f) << "the motor turns the crank forward";
     scene->Keyboard('m');
     b2Body* crank = scene->m_crankMotor->GetBodyB();
     b2Body* piston = scene->m_pistonSlide->GetBodyB();
