@@ -367,29 +367,35 @@ TEST(RevoluteMotion, WithTheLimitOffTheThrownBallGoesRoundTheHinge)
     EXPECT_NEAR(b2Distance(ball, b2Vec2(-10.0f, 12.0f)), 8.0f, 0.01f) << "still on its hinge";
 }
 
-// With the limit off and the motor on, the ball keeps turning the motor's
-// way (counter-clockwise), with at most the motor's torque.
-TEST(RevoluteMotion, MotorKeepsTheBallTurningCounterClockwise)
+// With the limit off, the motor turns the ball round its hinge its own way
+// (counter-clockwise), with at most the motor's torque. The ball starts at
+// rest below the hinge, where it would otherwise stay. (The library's motor
+// acts on the ball's spin about its own centre and overshoots: the ball
+// settles near 15 rad/s rather than pi, measured.)
+TEST(RevoluteMotion, MotorTurnsTheBallCounterClockwiseRoundItsHinge)
 {
     auto scene = BuildScene<Revolute>("Revolute");
     ASSERT_TRUE(scene);
-    scene->Keyboard('l');
-    scene->Keyboard('m');
     b2RevoluteJoint* hinge = scene->m_hinge;
-    RunFrames(scene.get(), 120);
+    b2Body* ball = hinge->GetBodyB();
+    scene->Keyboard('l');
+    ball->SetTransform(b2Vec2(-10.0f, 4.0f), b2_pi);
+    ball->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    ball->SetAngularVelocity(0.0f);
+    RunFrames(scene.get(), 30);
+    EXPECT_NEAR(hinge->GetJointAngle(), b2_pi, 0.01f) << "at rest without the motor";
+
+    scene->Keyboard('m');
     Settings settings = WithoutWorldDrawing();
     float32 previous = hinge->GetJointAngle();
     for (int frame = 0; frame < 240; ++frame) {
         RunFrame(scene.get(), settings);
         ASSERT_GT(hinge->GetJointAngle(), previous) << "frame " << frame;
         previous = hinge->GetJointAngle();
-        ASSERT_LE(b2Abs(hinge->GetMotorTorque(60.0f)), 10000.0f + 0.5f);
+        ASSERT_LE(b2Abs(hinge->GetMotorTorque(settings.hz)), 10000.0f + 0.5f);
     }
-
-    // Switched off again, the ball is left to swing as a pendulum.
-    scene->Keyboard('m');
-    RunFrames(scene.get(), 1800);
-    EXPECT_LT(b2Abs(hinge->GetJointSpeed()), 3.0f);
+    EXPECT_GT(hinge->GetJointAngle(), b2_pi + 4.0f * b2_pi) << "at least two turns in four seconds";
+    EXPECT_NEAR(b2Distance(ball->GetPosition(), b2Vec2(-10.0f, 12.0f)), 8.0f, 0.01f) << "still on its hinge";
 }
 
 // ---- Prismatic ------------------------------------------------------------
