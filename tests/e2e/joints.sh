@@ -136,12 +136,14 @@ e2e_stop
 
 # ---- Revolute ---------------------------------------------------------------------
 # With the limit off and the motor on, the small ball goes round its hinge
-# at (-10, 12): it passes the lowest point and the highest of its circle.
+# at (-10, 12) on a circle of radius 8: it passes through the bottom of the
+# circle and through its top (each region holds a fifth of the circle, so
+# screenshots taken at any pace catch the ball there).
 open_scene "Revolute"
 e2e_key l
 e2e_key m
-wait_for_pixels ball_lowest "$(world_region -10.7 3.3 -9.3 4.7)" "$AWAKE" 10 100 "the ball did not pass below its hinge"
-wait_for_pixels ball_highest "$(world_region -10.7 19.3 -9.3 20.7)" "$AWAKE" 10 100 "the ball did not pass above its hinge"
+wait_for_pixels ball_low "$(world_region -14.5 3.3 -5.5 6)" "$AWAKE" 10 100 "the ball did not pass below its hinge"
+wait_for_pixels ball_high "$(world_region -14.5 18 -5.5 20.7)" "$AWAKE" 10 100 "the ball did not pass above its hinge"
 e2e_stop
 
 # ---- Gears and Pulleys ------------------------------------------------------------
@@ -154,12 +156,17 @@ for title in "Gears" "Pulleys"; do
         fail "$title shows no sleeping bodies"
     e2e_wait_frames 10
     before=$(e2e_shot "${name}_before_keys")
+    # A shot right after each key: a body the key only woke would still
+    # show its awake colour then.
     for key in l m s j f; do
         e2e_key "$key"
+        after=$(e2e_shot "${name}_after_$key")
+        changed=$(e2e_diff "$before" "$after")
+        [ "$changed" -eq 0 ] || fail "'$key' changed $title ($changed pixels)"
     done
     e2e_wait_frames 20
     after=$(e2e_shot "${name}_after_keys")
     changed=$(e2e_diff "$before" "$after")
-    [ "$changed" -eq 0 ] || fail "keys changed $title ($changed pixels)"
+    [ "$changed" -eq 0 ] || fail "the keys changed $title ($changed pixels)"
     e2e_stop
 done
