@@ -22,6 +22,12 @@
 #include "scenes/catalogue/stacking/add_pair.h"
 
 // joints
+#include "scenes/catalogue/joints/revolute.h"
+#include "scenes/catalogue/joints/prismatic.h"
+#include "scenes/catalogue/joints/pulleys.h"
+#include "scenes/catalogue/joints/gears.h"
+#include "scenes/catalogue/joints/rope_joint.h"
+#include "scenes/catalogue/joints/slider_crank.h"
 
 // structures
 #include "scenes/catalogue/structures/cantilever.h"
@@ -62,6 +68,8 @@ TestEntry g_testEntries[] = {
     // {"Ray-Cast", RayCast::Create}, // shapes, not yet built
     {"Conveyor Belt", ConveyorBelt::Create},
     // {"Gears", Gears::Create}, // joints, not yet built
+    // {"Conveyor Belt", ConveyorBelt::Create}, // contacts, not yet built
+    {"Gears", Gears::Create},
     // {"Convex Hull", ConvexHull::Create}, // shapes, not yet built
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
@@ -74,11 +82,11 @@ TestEntry g_testEntries[] = {
     // {"Shape Editing", ShapeEditing::Create}, // shapes, not yet built
     // {"Car", Car::Create}, // vehicles, not yet built
     // {"Apply Force", ApplyForce::Create}, // vehicles, not yet built
-    // {"Prismatic", Prismatic::Create}, // joints, not yet built
+    {"Prismatic", Prismatic::Create},
     {"Vertical Stack", VerticalStack::Create},
     {"SphereStack", SphereStack::Create},
-    // {"Revolute", Revolute::Create}, // joints, not yet built
-    // {"Pulleys", Pulleys::Create}, // joints, not yet built
+    {"Revolute", Revolute::Create},
+    {"Pulleys", Pulleys::Create},
     // {"Polygon Shapes", PolyShapes::Create}, // shapes, not yet built
     {"Web", Web::Create},
     // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
@@ -87,6 +95,13 @@ TestEntry g_testEntries[] = {
     {"Bullet Test", BulletTest::Create},
     {"Continuous Test", ContinuousTest::Create},
     {"Time of Impact", TimeOfImpact::Create},
+    // {"Web", Web::Create}, // structures, not yet built
+    {"RopeJoint", RopeJoint::Create},
+    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
+    // {"Pinball", Pinball::Create}, // contacts, not yet built
+    // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
+    // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
+    // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
@@ -103,6 +118,8 @@ TestEntry g_testEntries[] = {
     // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
     {"Sensor Test", SensorTest::Create},
     // {"Slider Crank", SliderCrank::Create}, // joints, not yet built
+    // {"Sensor Test", SensorTest::Create}, // contacts, not yet built
+    {"Slider Crank", SliderCrank::Create},
     {"Varying Friction", VaryingFriction::Create},
     {"Add Pair Stress Test", AddPair::Create},
     {nullptr, nullptr},

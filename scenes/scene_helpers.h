@@ -133,4 +133,34 @@ inline b2Body* CreateFloor(b2World* world, float32 halfWidth)
     b2Body* ground = world->CreateBody(&bd);
     AddEdge(ground, b2Vec2(-halfWidth, 0.0f), b2Vec2(halfWidth, 0.0f));
     return ground;
+// Adds a box of half-size (hx, hy) centred on the body origin.
+inline b2Fixture* AddBox(b2Body* body, float32 hx, float32 hy, float32 density)
+{
+    b2PolygonShape box;
+    box.SetAsBox(hx, hy);
+    return body->CreateFixture(&box, density);
+}
+
+// Adds a circle of the given radius, centred on the body origin unless a
+// centre in body coordinates is given.
+inline b2Fixture* AddCircle(b2Body* body, float32 radius, float32 density,
+                            const b2Vec2& centre = b2Vec2(0.0f, 0.0f))
+{
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    circle.m_p = centre;
+    return body->CreateFixture(&circle, density);
+}
+
+// Key toggles of a revolute or prismatic joint's limit and motor.
+template <class Joint>
+void ToggleLimit(Joint* joint)
+{
+    joint->EnableLimit(!joint->IsLimitEnabled());
+}
+
+template <class Joint>
+void ToggleMotor(Joint* joint)
+{
+    joint->EnableMotor(!joint->IsMotorEnabled());
 }
