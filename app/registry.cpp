@@ -67,8 +67,6 @@ TestEntry g_testEntries[] = {
     {"Conveyor belts", tamrel_Conveyors::Create},
     // {"Ray-Cast", RayCast::Create}, // shapes, not yet built
     {"Conveyor Belt", ConveyorBelt::Create},
-    // {"Gears", Gears::Create}, // joints, not yet built
-    // {"Conveyor Belt", ConveyorBelt::Create}, // contacts, not yet built
     {"Gears", Gears::Create},
     // {"Convex Hull", ConvexHull::Create}, // shapes, not yet built
     {"Varying Restitution", VaryingRestitution::Create},
@@ -89,19 +87,12 @@ TestEntry g_testEntries[] = {
     {"Pulleys", Pulleys::Create},
     // {"Polygon Shapes", PolyShapes::Create}, // shapes, not yet built
     {"Web", Web::Create},
-    // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
+    {"RopeJoint", RopeJoint::Create},
     {"One-Sided Platform", OneSidedPlatform::Create},
     {"Pinball", Pinball::Create},
     {"Bullet Test", BulletTest::Create},
     {"Continuous Test", ContinuousTest::Create},
     {"Time of Impact", TimeOfImpact::Create},
-    // {"Web", Web::Create}, // structures, not yet built
-    {"RopeJoint", RopeJoint::Create},
-    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
-    // {"Pinball", Pinball::Create}, // contacts, not yet built
-    // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
-    // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
-    // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
@@ -117,8 +108,6 @@ TestEntry g_testEntries[] = {
     {"Dominos", Dominos::Create},
     // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
     {"Sensor Test", SensorTest::Create},
-    // {"Slider Crank", SliderCrank::Create}, // joints, not yet built
-    // {"Sensor Test", SensorTest::Create}, // contacts, not yet built
     {"Slider Crank", SliderCrank::Create},
     {"Varying Friction", VaryingFriction::Create},
     {"Add Pair Stress Test", AddPair::Create},

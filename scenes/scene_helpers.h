@@ -133,6 +133,8 @@ inline b2Body* CreateFloor(b2World* world, float32 halfWidth)
     b2Body* ground = world->CreateBody(&bd);
     AddEdge(ground, b2Vec2(-halfWidth, 0.0f), b2Vec2(halfWidth, 0.0f));
     return ground;
+}
+
 // Adds a box of half-size (hx, hy) centred on the body origin.
 inline b2Fixture* AddBox(b2Body* body, float32 hx, float32 hy, float32 density)
 {
