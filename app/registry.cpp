@@ -28,6 +28,12 @@
 // vehicles
 
 // shapes
+#include "scenes/catalogue/shapes/ray_cast.h"
+#include "scenes/catalogue/shapes/convex_hull.h"
+#include "scenes/catalogue/shapes/shape_editing.h"
+#include "scenes/catalogue/shapes/poly_shapes.h"
+#include "scenes/catalogue/shapes/edge_shapes.h"
+#include "scenes/catalogue/shapes/compound_shapes.h"
 
 // contacts
 
@@ -41,10 +47,10 @@ TestEntry g_testEntries[] = {
     {"Sticky projectiles", tamrel_StickyProjectiles::Create},
     {"Trajectories", tamrel_Trajectories::Create},
     {"Conveyor belts", tamrel_Conveyors::Create},
-    // {"Ray-Cast", RayCast::Create}, // shapes, not yet built
+    {"Ray-Cast", RayCast::Create},
     // {"Conveyor Belt", ConveyorBelt::Create}, // contacts, not yet built
     // {"Gears", Gears::Create}, // joints, not yet built
-    // {"Convex Hull", ConvexHull::Create}, // shapes, not yet built
+    {"Convex Hull", ConvexHull::Create},
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
     {"Tiles", Tiles::Create},
@@ -53,7 +59,7 @@ TestEntry g_testEntries[] = {
     // {"Character Collision", CharacterCollision::Create}, // continuous, not yet built
     // {"Edge Test", EdgeTest::Create}, // continuous, not yet built
     // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
-    // {"Shape Editing", ShapeEditing::Create}, // shapes, not yet built
+    {"Shape Editing", ShapeEditing::Create},
     // {"Car", Car::Create}, // vehicles, not yet built
     // {"Apply Force", ApplyForce::Create}, // vehicles, not yet built
     // {"Prismatic", Prismatic::Create}, // joints, not yet built
@@ -61,7 +67,7 @@ TestEntry g_testEntries[] = {
     {"SphereStack", SphereStack::Create},
     // {"Revolute", Revolute::Create}, // joints, not yet built
     // {"Pulleys", Pulleys::Create}, // joints, not yet built
-    // {"Polygon Shapes", PolyShapes::Create}, // shapes, not yet built
+    {"Polygon Shapes", PolyShapes::Create},
     // {"Web", Web::Create}, // structures, not yet built
     // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
     // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
@@ -72,14 +78,14 @@ TestEntry g_testEntries[] = {
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
-    // {"Edge Shapes", EdgeShapes::Create}, // shapes, not yet built
+    {"Edge Shapes", EdgeShapes::Create},
     // {"PolyCollision", PolyCollision::Create}, // geometry, not yet built
     // {"Bridge", Bridge::Create}, // structures, not yet built
     // {"Breakable", Breakable::Create}, // structures, not yet built
     // {"Chain", Chain::Create}, // structures, not yet built
     // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
     // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
-    // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built
+    {"Compound Shapes", CompoundShapes::Create},
     // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
     // {"Dominos", Dominos::Create}, // structures, not yet built
     // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
