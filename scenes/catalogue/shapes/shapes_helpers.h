@@ -60,19 +60,14 @@ public:
     b2CircleShape m_dropCircle;
 
 protected:
-    // Keys 1 to 5 drop a shape, d destroys the first body in slot order.
-    // Returns whether the key was one of these.
-    bool DropRingKeyboard(unsigned char key)
+    // Keys 1 to 5 drop a shape, d destroys the first body in slot order;
+    // other keys are ignored.
+    void DropRingKeyboard(unsigned char key)
     {
-        if (key >= '1' && key <= '5') {
+        if (key >= '1' && key <= '5')
             Drop(key - '1');
-            return true;
-        }
-        if (key == 'd') {
+        else if (key == 'd')
             DestroyFirstDropped();
-            return true;
-        }
-        return false;
     }
 
     // Called with the definition of the body about to fill a slot, before
