@@ -36,6 +36,8 @@ struct DropRules
     float32 density;
 };
 
+// Base of the three drop scenes: the 256-slot ring of dropped bodies, the
+// five templates, and keys 1 to 5 and d.
 class DropRingTest : public Test
 {
 public:
