@@ -40,6 +40,12 @@
 // vehicles
 
 // shapes
+#include "scenes/catalogue/shapes/ray_cast.h"
+#include "scenes/catalogue/shapes/convex_hull.h"
+#include "scenes/catalogue/shapes/shape_editing.h"
+#include "scenes/catalogue/shapes/poly_shapes.h"
+#include "scenes/catalogue/shapes/edge_shapes.h"
+#include "scenes/catalogue/shapes/compound_shapes.h"
 
 // contacts
 #include "scenes/catalogue/contacts/conveyor_belt.h"
@@ -69,6 +75,10 @@ TestEntry g_testEntries[] = {
     {"Conveyor Belt", ConveyorBelt::Create},
     {"Gears", Gears::Create},
     // {"Convex Hull", ConvexHull::Create}, // shapes, not yet built
+    {"Ray-Cast", RayCast::Create},
+    // {"Conveyor Belt", ConveyorBelt::Create}, // contacts, not yet built
+    // {"Gears", Gears::Create}, // joints, not yet built
+    {"Convex Hull", ConvexHull::Create},
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
     {"Tiles", Tiles::Create},
@@ -77,7 +87,7 @@ TestEntry g_testEntries[] = {
     {"Character Collision", CharacterCollision::Create},
     {"Edge Test", EdgeTest::Create},
     // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
-    // {"Shape Editing", ShapeEditing::Create}, // shapes, not yet built
+    {"Shape Editing", ShapeEditing::Create},
     // {"Car", Car::Create}, // vehicles, not yet built
     // {"Apply Force", ApplyForce::Create}, // vehicles, not yet built
     {"Prismatic", Prismatic::Create},
@@ -93,10 +103,20 @@ TestEntry g_testEntries[] = {
     {"Bullet Test", BulletTest::Create},
     {"Continuous Test", ContinuousTest::Create},
     {"Time of Impact", TimeOfImpact::Create},
+    // {"Revolute", Revolute::Create}, // joints, not yet built
+    // {"Pulleys", Pulleys::Create}, // joints, not yet built
+    {"Polygon Shapes", PolyShapes::Create},
+    // {"Web", Web::Create}, // structures, not yet built
+    // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
+    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
+    // {"Pinball", Pinball::Create}, // contacts, not yet built
+    // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
+    // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
+    // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
-    // {"Edge Shapes", EdgeShapes::Create}, // shapes, not yet built
+    {"Edge Shapes", EdgeShapes::Create},
     // {"PolyCollision", PolyCollision::Create}, // geometry, not yet built
     {"Bridge", Bridge::Create},
     {"Breakable", Breakable::Create},
@@ -104,6 +124,12 @@ TestEntry g_testEntries[] = {
     {"Collision Filtering", CollisionFiltering::Create},
     {"Collision Processing", CollisionProcessing::Create},
     // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built
+    // {"Bridge", Bridge::Create}, // structures, not yet built
+    // {"Breakable", Breakable::Create}, // structures, not yet built
+    // {"Chain", Chain::Create}, // structures, not yet built
+    // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
+    // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
+    {"Compound Shapes", CompoundShapes::Create},
     // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
     {"Dominos", Dominos::Create},
     // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
