@@ -71,13 +71,9 @@ TestEntry g_testEntries[] = {
     {"Sticky projectiles", tamrel_StickyProjectiles::Create},
     {"Trajectories", tamrel_Trajectories::Create},
     {"Conveyor belts", tamrel_Conveyors::Create},
-    // {"Ray-Cast", RayCast::Create}, // shapes, not yet built
+    {"Ray-Cast", RayCast::Create},
     {"Conveyor Belt", ConveyorBelt::Create},
     {"Gears", Gears::Create},
-    // {"Convex Hull", ConvexHull::Create}, // shapes, not yet built
-    {"Ray-Cast", RayCast::Create},
-    // {"Conveyor Belt", ConveyorBelt::Create}, // contacts, not yet built
-    // {"Gears", Gears::Create}, // joints, not yet built
     {"Convex Hull", ConvexHull::Create},
     {"Varying Restitution", VaryingRestitution::Create},
     {"Tumbler", Tumbler::Create},
@@ -95,7 +91,7 @@ TestEntry g_testEntries[] = {
     {"SphereStack", SphereStack::Create},
     {"Revolute", Revolute::Create},
     {"Pulleys", Pulleys::Create},
-    // {"Polygon Shapes", PolyShapes::Create}, // shapes, not yet built
+    {"Polygon Shapes", PolyShapes::Create},
     {"Web", Web::Create},
     {"RopeJoint", RopeJoint::Create},
     {"One-Sided Platform", OneSidedPlatform::Create},
@@ -103,16 +99,6 @@ TestEntry g_testEntries[] = {
     {"Bullet Test", BulletTest::Create},
     {"Continuous Test", ContinuousTest::Create},
     {"Time of Impact", TimeOfImpact::Create},
-    // {"Revolute", Revolute::Create}, // joints, not yet built
-    // {"Pulleys", Pulleys::Create}, // joints, not yet built
-    {"Polygon Shapes", PolyShapes::Create},
-    // {"Web", Web::Create}, // structures, not yet built
-    // {"RopeJoint", RopeJoint::Create}, // joints, not yet built
-    // {"One-Sided Platform", OneSidedPlatform::Create}, // contacts, not yet built
-    // {"Pinball", Pinball::Create}, // contacts, not yet built
-    // {"Bullet Test", BulletTest::Create}, // continuous, not yet built
-    // {"Continuous Test", ContinuousTest::Create}, // continuous, not yet built
-    // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
     // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
@@ -123,12 +109,6 @@ TestEntry g_testEntries[] = {
     {"Chain", Chain::Create},
     {"Collision Filtering", CollisionFiltering::Create},
     {"Collision Processing", CollisionProcessing::Create},
-    // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built
-    // {"Bridge", Bridge::Create}, // structures, not yet built
-    // {"Breakable", Breakable::Create}, // structures, not yet built
-    // {"Chain", Chain::Create}, // structures, not yet built
-    // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
-    // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
     {"Compound Shapes", CompoundShapes::Create},
     // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
     {"Dominos", Dominos::Create},
