@@ -64,12 +64,18 @@ to_window()
         'BEGIN { s = h / (50 * z); printf "%d %d", w / 2 + (x - cx) * s, h / 2 - (y - cy) * s }'
 }
 
-# Region WxH+X+Y of window pixels covering the world box (x1, y1)-(x2, y2).
+# Region WxH+X+Y of window pixels covering the part of the world box
+# (x1, y1)-(x2, y2) that lies inside the view.
 region()
 {
     local ax ay bx by
     read -r ax ay <<<"$(to_window "$1" "$4")"
     read -r bx by <<<"$(to_window "$3" "$2")"
+    ((ax < 0)) && ax=0
+    ((ay < 0)) && ay=0
+    ((bx > VIEW_W - 1)) && bx=$((VIEW_W - 1))
+    ((by > WINDOW_H - 1)) && by=$((WINDOW_H - 1))
+    ((bx >= ax && by >= ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
     echo "$((bx - ax + 1))x$((by - ay + 1))+$ax+$ay"
 }
 
