@@ -26,6 +26,10 @@
 // structures
 
 // vehicles
+#include "scenes/catalogue/vehicles/body_types.h"
+#include "scenes/catalogue/vehicles/car.h"
+#include "scenes/catalogue/vehicles/apply_force.h"
+#include "scenes/catalogue/vehicles/theo_jansen.h"
 
 // shapes
 
@@ -34,6 +38,9 @@
 // continuous
 
 // geometry
+#include "scenes/catalogue/geometry/poly_collision.h"
+#include "scenes/catalogue/geometry/distance_test.h"
+#include "scenes/catalogue/geometry/dynamic_tree.h"
 
 TestEntry g_testEntries[] = {
     {"Top-down car", tamrel_TopdownCar::Create},
@@ -52,10 +59,10 @@ TestEntry g_testEntries[] = {
     // {"Cantilever", Cantilever::Create}, // structures, not yet built
     // {"Character Collision", CharacterCollision::Create}, // continuous, not yet built
     // {"Edge Test", EdgeTest::Create}, // continuous, not yet built
-    // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
+    {"Body Types", BodyTypes::Create},
     // {"Shape Editing", ShapeEditing::Create}, // shapes, not yet built
-    // {"Car", Car::Create}, // vehicles, not yet built
-    // {"Apply Force", ApplyForce::Create}, // vehicles, not yet built
+    {"Car", Car::Create},
+    {"Apply Force", ApplyForce::Create},
     // {"Prismatic", Prismatic::Create}, // joints, not yet built
     {"Vertical Stack", VerticalStack::Create},
     {"SphereStack", SphereStack::Create},
@@ -71,18 +78,18 @@ TestEntry g_testEntries[] = {
     // {"Time of Impact", TimeOfImpact::Create}, // continuous, not yet built
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
-    // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
+    {"Theo Jansen's Walker", TheoJansen::Create},
     // {"Edge Shapes", EdgeShapes::Create}, // shapes, not yet built
-    // {"PolyCollision", PolyCollision::Create}, // geometry, not yet built
+    {"PolyCollision", PolyCollision::Create},
     // {"Bridge", Bridge::Create}, // structures, not yet built
     // {"Breakable", Breakable::Create}, // structures, not yet built
     // {"Chain", Chain::Create}, // structures, not yet built
     // {"Collision Filtering", CollisionFiltering::Create}, // contacts, not yet built
     // {"Collision Processing", CollisionProcessing::Create}, // contacts, not yet built
     // {"Compound Shapes", CompoundShapes::Create}, // shapes, not yet built
-    // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
+    {"Distance Test", DistanceTest::Create},
     // {"Dominos", Dominos::Create}, // structures, not yet built
-    // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
+    {"Dynamic Tree", DynamicTreeTest::Create},
     // {"Sensor Test", SensorTest::Create}, // contacts, not yet built
     // {"Slider Crank", SliderCrank::Create}, // joints, not yet built
     {"Varying Friction", VaryingFriction::Create},
