@@ -280,22 +280,35 @@ TEST(DynamicTreeFrame, QueryMarksOverlapsAndTheRayHitsTheFirstBox)
 }
 
 // The tree clips the ray at each hit, so boxes beyond the first may or may
-// not be visited; either way only the first is marked as hit.
+// not be visited; either way only the first is marked as hit. Each ray is
+// cast both ways: the tree visits the boxes in the same order, but the
+// first box along the ray changes ends.
 TEST(DynamicTreeFrame, BoxesBeyondTheFirstHitAreNotColouredAsHit)
 {
     auto scene = Build<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
-    scene->m_ray.p1.Set(-16.0f, -1.0f);
-    scene->m_ray.p2.Set(16.0f, 31.0f);
-    std::vector<float32> fractions = RayFractions(*scene);
-    int crossed = int(std::count_if(fractions.begin(), fractions.end(), [](float32 f) { return f != FLT_MAX; }));
-    ASSERT_GE(crossed, 3) << "a ray across the whole area crosses several boxes";
+    const b2Vec2 ends[][2] = {
+        {b2Vec2(-16.0f, -1.0f), b2Vec2(16.0f, 31.0f)}, {b2Vec2(-16.0f, 31.0f), b2Vec2(16.0f, -1.0f)},
+        {b2Vec2(-16.0f, 5.5f), b2Vec2(16.0f, 5.5f)},   {b2Vec2(-16.0f, 15.2f), b2Vec2(16.0f, 15.2f)},
+        {b2Vec2(-16.0f, 24.7f), b2Vec2(16.0f, 24.7f)}, {b2Vec2(0.3f, -1.0f), b2Vec2(0.3f, 31.0f)},
+    };
     Settings settings;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, "Dynamic Tree");
-    CheckFrame(*scene, log);
-    int hitColoured = int(CallsOf(log, DrawKind::AABB, kHit).size() + CallsOf(log, DrawKind::AABB, kHitInQuery).size());
-    EXPECT_EQ(hitColoured, 1);
+    for (const auto& end : ends) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "ray from (" << end[reversed].x << ", " << end[reversed].y << ")");
+            scene->m_ray.p1 = end[reversed ? 1 : 0];
+            scene->m_ray.p2 = end[reversed ? 0 : 1];
+            std::vector<float32> fractions = RayFractions(*scene);
+            int crossed =
+                int(std::count_if(fractions.begin(), fractions.end(), [](float32 f) { return f != FLT_MAX; }));
+            ASSERT_GE(crossed, 2) << "a ray across the whole area crosses several boxes";
+            DrawLog log;
+            RunFrame(scene.get(), settings, &log, "Dynamic Tree");
+            CheckFrame(*scene, log);
+            size_t hitColoured = CallsOf(log, DrawKind::AABB, kHit).size() + CallsOf(log, DrawKind::AABB, kHitInQuery).size();
+            EXPECT_EQ(hitColoured, 1u);
+        }
+    }
 }
 
 TEST(DynamicTreeFrame, ARayThatMissesEverythingMarksNoHit)
