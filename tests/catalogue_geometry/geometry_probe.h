@@ -58,12 +58,3 @@ inline void RunFrames(Test* scene, Settings& settings, int frames)
     for (int i = 0; i < frames; ++i)
         RunFrame(scene, settings);
 }
-
-inline std::string NameOf(const char* title)
-{
-    std::string name;
-    for (const char* c = title; *c; ++c)
-        if (isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-}

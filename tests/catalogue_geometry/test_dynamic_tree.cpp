@@ -305,7 +305,8 @@ TEST(DynamicTreeFrame, BoxesBeyondTheFirstHitAreNotColouredAsHit)
             DrawLog log;
             RunFrame(scene.get(), settings, &log, "Dynamic Tree");
             CheckFrame(*scene, log);
-            size_t hitColoured = CallsOf(log, DrawKind::AABB, kHit).size() + CallsOf(log, DrawKind::AABB, kHitInQuery).size();
+            size_t hitColoured =
+                CallsOf(log, DrawKind::AABB, kHit).size() + CallsOf(log, DrawKind::AABB, kHitInQuery).size();
             EXPECT_EQ(hitColoured, 1u);
         }
     }
@@ -530,7 +531,8 @@ TEST(DynamicTreeKeys, MKeepsTheMovedBoxCentreInsideTheArea)
         EXPECT_GE(centre.y, c.lowest.y - 1e-5f);
         EXPECT_LE(centre.x, c.highest.x + 1e-5f);
         EXPECT_LE(centre.y, c.highest.y + 1e-5f);
-        EXPECT_TRUE(scene->m_boxTree.GetFatAABB(scene->m_treeBoxes[moved].proxy).Contains(scene->m_treeBoxes[moved].box));
+        const TreeBox& box = scene->m_treeBoxes[moved];
+        EXPECT_TRUE(scene->m_boxTree.GetFatAABB(box.proxy).Contains(box.box));
     }
 }
 

@@ -408,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
     Poses, PolyCollisionManifold,
     testing::Values(ManifoldCase{"Start", b2Vec2(19.345284f, 1.5632932f), 1.9160721f, {}},
                     ManifoldCase{"Apart", b2Vec2(0.75f, 0.0f), 0.0f, {}},
-                    ManifoldCase{"SideBySide", b2Vec2(0.65f, 0.0f), 0.0f, {b2Vec2(0.175f, -0.42f), b2Vec2(0.175f, 0.42f)}},
+                    ManifoldCase{"SideBySide", b2Vec2(0.65f, 0.0f), 0.0f,
+                                 {b2Vec2(0.175f, -0.42f), b2Vec2(0.175f, 0.42f)}},
                     ManifoldCase{"OnTop", b2Vec2(0.0f, 0.85f), 0.0f, {b2Vec2(-0.22f, 0.375f), b2Vec2(0.22f, 0.375f)}},
                     ManifoldCase{"CornerIn", b2Vec2(0.85f, 0.0f), 0.25f * b2_pi, {b2Vec2(0.1715f, 0.0f)}}),
     [](const testing::TestParamInfo<ManifoldCase>& info) { return std::string(info.param.name); });

@@ -32,7 +32,10 @@ mean_x()
 
 count_awake() { e2e_count_colour "$1" "$2" "$AWAKE_COLOUR" 8; }
 # Dynamic bodies awake or asleep.
-count_bodies() { echo $(( $(count_awake "$1" "$2") + $(e2e_count_colour "$1" "$2" "$ASLEEP_COLOUR" 3) )); }
+count_bodies()
+{
+    echo $(($(count_awake "$1" "$2") + $(e2e_count_colour "$1" "$2" "$ASLEEP_COLOUR" 3)))
+}
 
 # ---- Car: hold d and the view follows the car to the right -------------------
 e2e_start

@@ -1,4 +1,4 @@
-// A dynamic AABB tree of 128 boxes with an area query and a ray cast, optionally churned by random inserts, removals and moves.
+// A dynamic AABB tree of 128 boxes with an area query and a ray cast, churned at will by random changes.
 #pragma once
 
 #include "scenes/scene_helpers.h"

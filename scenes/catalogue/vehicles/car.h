@@ -1,4 +1,4 @@
-// A car on sprung, motor-driven wheels over hills, a teeter, a plank bridge and a stack of boxes, with the camera following it.
+// A car on sprung, motor-driven wheels over hills, a teeter, a bridge and boxes, the camera following it.
 #pragma once
 
 #include "scenes/scene_helpers.h"
