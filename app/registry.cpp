@@ -38,6 +38,10 @@
 #include "scenes/catalogue/structures/dominos.h"
 
 // vehicles
+#include "scenes/catalogue/vehicles/body_types.h"
+#include "scenes/catalogue/vehicles/car.h"
+#include "scenes/catalogue/vehicles/apply_force.h"
+#include "scenes/catalogue/vehicles/theo_jansen.h"
 
 // shapes
 #include "scenes/catalogue/shapes/ray_cast.h"
@@ -64,6 +68,9 @@
 #include "scenes/catalogue/continuous/time_of_impact.h"
 
 // geometry
+#include "scenes/catalogue/geometry/poly_collision.h"
+#include "scenes/catalogue/geometry/distance_test.h"
+#include "scenes/catalogue/geometry/dynamic_tree.h"
 
 TestEntry g_testEntries[] = {
     {"Top-down car", tamrel_TopdownCar::Create},
@@ -82,10 +89,10 @@ TestEntry g_testEntries[] = {
     {"Cantilever", Cantilever::Create},
     {"Character Collision", CharacterCollision::Create},
     {"Edge Test", EdgeTest::Create},
-    // {"Body Types", BodyTypes::Create}, // vehicles, not yet built
+    {"Body Types", BodyTypes::Create},
     {"Shape Editing", ShapeEditing::Create},
-    // {"Car", Car::Create}, // vehicles, not yet built
-    // {"Apply Force", ApplyForce::Create}, // vehicles, not yet built
+    {"Car", Car::Create},
+    {"Apply Force", ApplyForce::Create},
     {"Prismatic", Prismatic::Create},
     {"Vertical Stack", VerticalStack::Create},
     {"SphereStack", SphereStack::Create},
@@ -101,18 +108,18 @@ TestEntry g_testEntries[] = {
     {"Time of Impact", TimeOfImpact::Create},
     {"Confined", Confined::Create},
     {"Pyramid", Pyramid::Create},
-    // {"Theo Jansen's Walker", TheoJansen::Create}, // vehicles, not yet built
+    {"Theo Jansen's Walker", TheoJansen::Create},
     {"Edge Shapes", EdgeShapes::Create},
-    // {"PolyCollision", PolyCollision::Create}, // geometry, not yet built
+    {"PolyCollision", PolyCollision::Create},
     {"Bridge", Bridge::Create},
     {"Breakable", Breakable::Create},
     {"Chain", Chain::Create},
     {"Collision Filtering", CollisionFiltering::Create},
     {"Collision Processing", CollisionProcessing::Create},
     {"Compound Shapes", CompoundShapes::Create},
-    // {"Distance Test", DistanceTest::Create}, // geometry, not yet built
+    {"Distance Test", DistanceTest::Create},
     {"Dominos", Dominos::Create},
-    // {"Dynamic Tree", DynamicTreeTest::Create}, // geometry, not yet built
+    {"Dynamic Tree", DynamicTreeTest::Create},
     {"Sensor Test", SensorTest::Create},
     {"Slider Crank", SliderCrank::Create},
     {"Varying Friction", VaryingFriction::Create},

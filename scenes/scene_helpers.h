@@ -166,3 +166,40 @@ void ToggleMotor(Joint* joint)
 {
     joint->EnableMotor(!joint->IsMotorEnabled());
 }
+
+// Adds a two-sided edge from v1 to v2 to body with the fixture settings of
+// fd (its shape is replaced by the edge).
+inline b2Fixture* AddEdge(b2Body* body, const b2Vec2& v1, const b2Vec2& v2, b2FixtureDef fd)
+{
+    b2EdgeShape edge;
+    compat::SetEdge(edge, v1, v2);
+    fd.shape = &edge;
+    return body->CreateFixture(&fd);
+}
+
+// Draws a polygon's outline under a transform, as the geometry scenes show
+// shapes that belong to no body.
+inline void DrawPolygonOutline(DebugDraw& draw, const b2PolygonShape& polygon, const b2Transform& xf,
+                               const b2Color& color)
+{
+    b2Vec2 vertices[b2_maxPolygonVertices];
+    for (int32 i = 0; i < polygon.m_count; ++i)
+        vertices[i] = b2Mul(xf, polygon.m_vertices[i]);
+    draw.DrawPolygon(vertices, polygon.m_count, color);
+}
+
+// The keys that move a free polygon in the geometry scenes: a/d and s/w
+// shift it by 0.1 along x and y, q/e turn it by a tenth of a half turn
+// counter-clockwise/clockwise. Other keys change nothing.
+inline void NudgePose(unsigned char key, b2Vec2& position, float32& angle)
+{
+    switch (key) {
+    case 'a': position.x -= 0.1f; break;
+    case 'd': position.x += 0.1f; break;
+    case 's': position.y -= 0.1f; break;
+    case 'w': position.y += 0.1f; break;
+    case 'q': angle += 0.1f * b2_pi; break;
+    case 'e': angle -= 0.1f * b2_pi; break;
+    default: break;
+    }
+}
