@@ -312,10 +312,10 @@ namespace {
 
 // The reader gives a dynamic body's fixtures their density after creating
 // them all (one mass computation instead of one per fixture); the body must
-// end as Box2D leaves it when the fixtures are added one by one. (Each
-// recomputation also moves a spinning body's velocity to its new centre of
-// mass, so one move instead of several may round differently in the last
-// place.)
+// end as Box2D leaves it when the fixtures are added one by one, except for
+// its velocity: Box2D moves a spinning body's velocity with its centre of
+// mass each time the centre moves, while the document holds the velocity of
+// the final centre.
 TEST(WorldJsonReader, BodyEndsAsIfItsFixturesWereAddedOneByOne)
 {
     const char* document = R"({"body": [{"type": 2, "awake": true, "angularVelocity": 2,
@@ -351,9 +351,8 @@ TEST(WorldJsonReader, BodyEndsAsIfItsFixturesWereAddedOneByOne)
     b2MassData mass{5.0f, b2Vec2(0.2f, 0.1f), 10.0f};
     expected->SetMassData(&mass);
 
-    EXPECT_NEAR(body->GetLinearVelocity().x, expected->GetLinearVelocity().x, 1e-6f);
-    EXPECT_NEAR(body->GetLinearVelocity().y, expected->GetLinearVelocity().y, 1e-6f);
-    EXPECT_NE(body->GetLinearVelocity(), b2Vec2(0.5f, 0.0f)) << "the centre moved while the body spins";
+    EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(0.5f, 0.0f));
+    EXPECT_NE(expected->GetLinearVelocity(), b2Vec2(0.5f, 0.0f)) << "Box2D moves the velocity with the centre";
     EXPECT_EQ(body->GetMass(), expected->GetMass());
     EXPECT_EQ(body->GetLocalCenter(), expected->GetLocalCenter());
     EXPECT_EQ(body->GetInertia(), expected->GetInertia());
