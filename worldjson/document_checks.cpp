@@ -11,10 +11,8 @@ namespace worldjson {
 
 const Range kCoordinateRange{-kMaxCoordinate, kMaxCoordinate};
 const Range kLengthRange{0.0f, kMaxCoordinate};
-const Range kPositionRange{-kMaxPosition, kMaxPosition};
-const Range kWorldDistanceRange{0.0f, kMaxWorldDistance};
-const Range kAngleRange{-kMaxAngle, kMaxAngle};
-const Range kSpeedRange{-kMaxSpeed, kMaxSpeed};
+const Range kStateRange{-kMaxState, kMaxState};
+const Range kStateLengthRange{0.0f, kMaxState};
 const Range kSignedRange{-kMaxRate, kMaxRate};
 const Range kNonNegativeRange{0.0f, kMaxRate};
 const Range kMassRange{-kMaxQuantity, kMaxQuantity};
@@ -294,18 +292,10 @@ bool Fields::inRange(const char* key, float f, Range range)
 
 bool IsUsableAxis(const b2Vec2& axis) { return axis.Length() > b2_epsilon; }
 
-bool IsNearBody(const b2Body* body, const b2Vec2& worldPoint)
+bool IsFiniteInBodyFrame(const b2Body* body, const b2Vec2& worldPoint)
 {
-    // As b2MouseJoint computes its local anchor. Far from the origin the
-    // world anchor a stepped body writes is rounded to the spacing of floats
-    // there, which the local anchor read back may show.
-    b2Vec2 local = b2MulT(body->GetTransform(), worldPoint);
-    b2Vec2 position = body->GetPosition();
-    float magnitude = b2Max(b2Max(std::fabs(position.x), std::fabs(position.y)),
-                            b2Max(std::fabs(worldPoint.x), std::fabs(worldPoint.y)));
-    float spacing = std::nextafter(magnitude, FLT_MAX) - magnitude;
-    float reach = kMaxCoordinate + 2.0f * spacing;
-    return std::fabs(local.x) <= reach && std::fabs(local.y) <= reach;
+    // As b2MouseJoint computes its local anchor.
+    return b2MulT(body->GetTransform(), worldPoint).IsValid();
 }
 
 // ---------------------------------------------------------------------------

@@ -24,10 +24,8 @@ struct Range
 // The ranges of value_limits.h, by what a value measures.
 extern const Range kCoordinateRange;    // local coordinates, gravity
 extern const Range kLengthRange;        // radii, joint lengths
-extern const Range kPositionRange;      // world coordinates
-extern const Range kWorldDistanceRange; // current pulley lengths
-extern const Range kAngleRange;         // body angles
-extern const Range kSpeedRange;         // velocities
+extern const Range kStateRange;         // positions, angles, velocities, world points
+extern const Range kStateLengthRange;   // current pulley lengths
 extern const Range kSignedRange;        // rates that may be negative
 extern const Range kNonNegativeRange;   // rates that may not
 extern const Range kMassRange;          // mass data
@@ -104,9 +102,8 @@ private:
 };
 
 bool IsUsableAxis(const b2Vec2& axis);
-// True when a world point lies within the range of local coordinates of the
-// body's origin, in the body's frame.
-bool IsNearBody(const b2Body* body, const b2Vec2& worldPoint);
+// True when a world point has finite coordinates in the body's frame.
+bool IsFiniteInBodyFrame(const b2Body* body, const b2Vec2& worldPoint);
 
 // Why body->SetMassData(&data) would abort or leave Box2D a mass or
 // rotational inertia it cannot invert; empty when it is fine. A dynamic

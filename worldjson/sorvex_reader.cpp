@@ -174,10 +174,10 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
 
     b2BodyDef def;
     def.type = b2BodyType(fields.integer("type", 0, 0, 2));
-    def.position = fields.vector("position", b2Vec2(0.0f, 0.0f), kPositionRange);
-    def.angle = fields.number("angle", 0.0f, kAngleRange);
-    def.linearVelocity = fields.vector("linearVelocity", b2Vec2(0.0f, 0.0f), kSpeedRange);
-    def.angularVelocity = fields.number("angularVelocity", 0.0f, kSpeedRange);
+    def.position = fields.vector("position", b2Vec2(0.0f, 0.0f), kStateRange);
+    def.angle = fields.number("angle", 0.0f, kStateRange);
+    def.linearVelocity = fields.vector("linearVelocity", b2Vec2(0.0f, 0.0f), kStateRange);
+    def.angularVelocity = fields.number("angularVelocity", 0.0f, kStateRange);
     def.linearDamping = fields.number("linearDamping", 0.0f, kNonNegativeRange);
     def.angularDamping = fields.number("angularDamping", 0.0f, kNonNegativeRange);
     def.gravityScale = fields.number("gravityScale", 1.0f, kSignedRange);
@@ -481,20 +481,20 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         def = &d;
     } else if (type == "pulley") {
         b2PulleyJointDef& d = defs.pulley;
-        d.groundAnchorA = fields.vector("groundAnchorA", zero, kPositionRange);
-        d.groundAnchorB = fields.vector("groundAnchorB", zero, kPositionRange);
+        d.groundAnchorA = fields.vector("groundAnchorA", zero, kStateRange);
+        d.groundAnchorB = fields.vector("groundAnchorB", zero, kStateRange);
         d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
         d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
-        d.lengthA = fields.number("lengthA", 0.0f, kWorldDistanceRange);
-        d.lengthB = fields.number("lengthB", 0.0f, kWorldDistanceRange);
+        d.lengthA = fields.number("lengthA", 0.0f, kStateLengthRange);
+        d.lengthB = fields.number("lengthB", 0.0f, kStateLengthRange);
         d.ratio = fields.number("ratio", 0.0f, kSignedRange);
         if (!fields.failed() && d.ratio == 0.0f)
             fields.fail("\"ratio\" is 0 or missing");
         def = &d;
     } else if (type == "mouse") {
         b2MouseJointDef& d = defs.mouse;
-        d.target = fields.vector("anchorB", zero, kPositionRange);
-        mouseTarget = fields.vector("target", zero, kPositionRange);
+        d.target = fields.vector("anchorB", zero, kStateRange);
+        mouseTarget = fields.vector("target", zero, kStateRange);
         d.maxForce = fields.number("maxForce", 0.0f, kNonNegativeQuantityRange);
         spring.frequencyHz = fields.number("frequency", 0.0f, kNonNegativeRange);
         spring.dampingRatio = fields.number("dampingRatio", 0.0f, kNonNegativeRange);
@@ -571,11 +571,9 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         skip(object(), fields.problem());
         return nullptr;
     }
-    // Box2D holds a mouse joint's anchor in body B's frame; keeping it as
-    // near as any other local anchor keeps the world anchor of a stepped
-    // body within the world's range.
-    if (def == &defs.mouse && !IsNearBody(defs.mouse.bodyB, defs.mouse.target)) {
-        skip(object(), "\"anchorB\" lies more than " + FormatNumber(kMaxCoordinate) + " from body B");
+    // Box2D holds a mouse joint's anchor in body B's frame.
+    if (def == &defs.mouse && !IsFiniteInBodyFrame(defs.mouse.bodyB, defs.mouse.target)) {
+        skip(object(), "\"anchorB\" is too far from body B to be held in its frame");
         return nullptr;
     }
     // Every reason Box2D has to refuse a gear is checked above, each with its

@@ -2,21 +2,14 @@
 // Box2D abort, poison the simulation with NaN or overflow its arithmetic, so
 // an object holding one is skipped.
 //
-// Values that stepping changes (positions, angles, velocities, the current
-// lengths of a pulley) have limits that stepping cannot carry a body past,
-// so whatever Box2D makes of a readable world reads back:
-// - Box2D moves a body at most b2_maxTranslation (2 m) plus a position
-//   correction of 0.2 m per step, and turns it at most b2_maxRotation (pi/2)
-//   plus 8 degrees. Beyond 2^45 m a float's spacing (4.2e6 m) is more than
-//   twice the farthest a body's origin lies from its centre of mass plus
-//   that step, so the origin no longer changes at all; below that it stays
-//   far inside kMaxPosition. Beyond 2^25 rad an angle no longer changes.
-// - Velocities are clamped by Box2D itself to at most 2 m (pi/2) per step
-//   when a body moves, but restitution above 1, gears and the short
-//   sub-steps of continuous collision can leave any finite velocity after a
-//   step, so any finite velocity is read.
-// Values that stepping does not change keep the ranges of a world one can
-// simulate sensibly (metres, kilograms, seconds).
+// Values that stepping changes (positions, angles, velocities, and the world
+// anchors and pulley lengths that follow the bodies) only need to be
+// finite. Box2D bounds none of them: its joints correct positions and angles
+// by whatever their error is (a gear multiplies it by its ratio),
+// restitution above 1, gears and the short sub-steps of continuous collision
+// add speed. Whatever finite value a step leaves must read back, so any
+// finite value is read. Values that stepping does not change keep the
+// ranges of a world one can simulate sensibly (metres, kilograms, seconds).
 #pragma once
 
 #include <cfloat>
@@ -27,21 +20,14 @@ namespace worldjson {
 // Vertices, radii, centres, local anchors and axes, joint lengths, gravity
 // (metres, in a body's frame or a world one simulates near its origin).
 constexpr float kMaxCoordinate = 1.0e6f;
-// Body positions and points in the world's frame (mouse targets and
-// anchors, pulley ground anchors). Box2D squares differences of these, so
-// (2 kMaxPosition)^2 must stay finite.
-constexpr float kMaxPosition = 1.0e15f;
-// The current lengths of a pulley: between two world points.
-constexpr float kMaxWorldDistance = 4.0f * kMaxPosition;
-// Body angles (radians).
-constexpr float kMaxAngle = 1.0e15f;
-// Linear and angular velocities: finite.
-constexpr float kMaxSpeed = FLT_MAX;
+// Body positions, angles and velocities; points in the world's frame
+// (mouse targets and anchors, pulley ground anchors) and pulley lengths.
+constexpr float kMaxState = FLT_MAX;
 // Motor speeds, gravity scale, damping, friction, restitution, spring
 // frequencies and damping ratios, joint ratios, joint angles.
 constexpr float kMaxRate = 1.0e6f;
-// Masses, densities, forces and torques. Inertias only need to be finite:
-// Box2D uses their inverses.
+// Masses, densities, forces and torques. Inertias only need to be finite
+// (Box2D uses their inverses) and invertible.
 constexpr float kMaxQuantity = 1.0e18f;
 
 // Broad-phase proxies (one per fixture child) whose boxes overlap are
