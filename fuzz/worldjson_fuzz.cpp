@@ -7,8 +7,8 @@
 // Built as a libFuzzer target by fuzz/CMakeLists.txt (clang), and replayed
 // over the seed corpus and the kept crash inputs by the test suite.
 #include "worldjson/sorvex.h"
+#include "worldjson/world_limits.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,16 +67,6 @@ void CheckWritesAndReadsBack(b2World* world, Sorvex& numeric)
     CheckReadsBack(numericDocument, true);
 }
 
-// True when every body is still finite after stepping.
-bool IsFinite(b2World* world)
-{
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
-        if (!body->GetPosition().IsValid() || !std::isfinite(body->GetAngle()) ||
-            !body->GetLinearVelocity().IsValid() || !std::isfinite(body->GetAngularVelocity()))
-            return false;
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -89,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CheckWritesAndReadsBack(world, sorvex);
     Step(world);
-    if (IsFinite(world))
+    // Short of an overflow (which Box2D turns into NaN), the stepped world
+    // must read back.
+    if (worldjson::IsFinite(*world))
         CheckWritesAndReadsBack(world, sorvex);
     else
         sorvex.writeToString(world);

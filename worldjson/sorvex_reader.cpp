@@ -571,6 +571,15 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         skip(object(), fields.problem());
         return nullptr;
     }
+    // Box2D measures a pulley's lengths from its ground anchors each step.
+    if (def == &defs.pulley) {
+        const b2PulleyJointDef& d = defs.pulley;
+        if (!std::isfinite((d.bodyA->GetWorldPoint(d.localAnchorA) - d.groundAnchorA).Length()) ||
+            !std::isfinite((d.bodyB->GetWorldPoint(d.localAnchorB) - d.groundAnchorB).Length())) {
+            skip(object(), "its bodies are too far from its ground anchors to measure");
+            return nullptr;
+        }
+    }
     // Box2D holds a mouse joint's anchor in body B's frame.
     if (def == &defs.mouse && !IsFiniteInBodyFrame(defs.mouse.bodyB, defs.mouse.target)) {
         skip(object(), "\"anchorB\" is too far from body B to be held in its frame");

@@ -2,6 +2,7 @@
 #include "worldjson/world_limits.h"
 
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace worldjson {
@@ -53,6 +54,26 @@ int64_t CountProxyPairs(const b2World& world, int64_t stopAbove)
             break;
     }
     return counter.count;
+}
+
+bool IsFinite(const b2World& world)
+{
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+        if (!body->GetPosition().IsValid() || !std::isfinite(body->GetAngle()) ||
+            !body->GetLinearVelocity().IsValid() || !std::isfinite(body->GetAngularVelocity()))
+            return false;
+    for (const b2Joint* joint = world.GetJointList(); joint; joint = joint->GetNext()) {
+        if (!joint->GetAnchorA().IsValid() || !joint->GetAnchorB().IsValid())
+            return false;
+        if (joint->GetType() == e_pulleyJoint) {
+            auto pulley = static_cast<const b2PulleyJoint*>(joint);
+            if (!std::isfinite(pulley->GetCurrentLengthA()) || !std::isfinite(pulley->GetCurrentLengthB()))
+                return false;
+        }
+        if (joint->GetType() == e_mouseJoint && !static_cast<const b2MouseJoint*>(joint)->GetTarget().IsValid())
+            return false;
+    }
+    return true;
 }
 
 } // namespace worldjson

@@ -17,4 +17,11 @@ namespace worldjson {
 // whose fixtures may have gathered: Box2D crashes pairing too many.
 int64_t CountProxyPairs(const b2World& world, int64_t stopAbove);
 
+// True when everything a document of the world would hold that stepping
+// changes is finite: body positions, angles and velocities, joint anchors
+// in the world, mouse targets and pulley lengths. A world that is not can
+// no longer be written as a readable document (Box2D's arithmetic has
+// overflowed, or is about to).
+bool IsFinite(const b2World& world);
+
 } // namespace worldjson

@@ -12,14 +12,7 @@ namespace {
 
 using WorldPtr = std::unique_ptr<b2World>;
 
-bool IsFinite(b2World* world)
-{
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
-        if (!body->GetPosition().IsValid() || !std::isfinite(body->GetAngle()) ||
-            !body->GetLinearVelocity().IsValid() || !std::isfinite(body->GetAngularVelocity()))
-            return false;
-    return true;
-}
+bool IsFinite(b2World* world) { return worldjson::IsFinite(*world); }
 
 // Reads the document; fails the test unless it was read whole.
 WorldPtr ReadWhole(const std::string& document, bool numeric)
@@ -109,6 +102,28 @@ TEST(WorldJsonLimits, WhatSteppingMakesOfAReadableWorldReadsBack)
             }
         }
     }
+}
+
+TEST(WorldJsonLimits, PulleyWhoseLengthsOverflowIsRefused)
+{
+    ReadResult read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 2, "position": {"x": -3e38, "y": 0}},
+        {"type": 2}], "joint": [{"type": "pulley", "bodyA": 0, "bodyB": 1, "groundAnchorA": {"x": 3e38, "y": 0},
+        "groundAnchorB": {"x": 0, "y": 5}, "lengthA": 1, "lengthB": 5, "ratio": 1}]})");
+    WorldPtr world(read.world);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(read.output, "Skipped joint 0: its bodies are too far from its ground anchors to measure\n");
+    EXPECT_TRUE(IsFinite(world.get()));
+}
+
+TEST(WorldJsonLimits, MouseAnchorThatBodyBCannotHoldInItsFrameIsRefused)
+{
+    // Both ends are finite, their difference is not.
+    ReadResult read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 0},
+        {"type": 2, "position": {"x": -3e38, "y": 0}}], "joint": [{"type": "mouse", "bodyA": 0, "bodyB": 1,
+        "target": {"x": 3e38, "y": 0}, "anchorB": {"x": 3e38, "y": 0}, "maxForce": 10}]})");
+    WorldPtr world(read.world);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(read.output, "Skipped joint 0: \"anchorB\" is too far from body B to be held in its frame\n");
 }
 
 // The documents of the report: a fixture or mass data too small to invert

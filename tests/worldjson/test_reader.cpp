@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -285,6 +287,23 @@ TEST(WorldJsonReader, FileFailuresAreReported)
     EXPECT_EQ(world, nullptr);
     EXPECT_EQ(output, "Could not open file no/such/folder/world.json for reading\n");
     EXPECT_EQ(reader.readFromFile(nullptr), nullptr);
+
+    // Only regular files are read: a folder, a device (/dev/zero would never
+    // end) or a pipe (which would wait for a writer) is refused at once.
+    std::string folder = testing::TempDir() + "worldjson_folder";
+    mkdir(folder.c_str(), 0755);
+    std::string fifo = testing::TempDir() + "worldjson_fifo";
+    mkfifo(fifo.c_str(), 0644);
+    const std::pair<std::string, const char*> refused[] = {
+        {folder, "a folder"}, {"/dev/null", "a device"}, {"/dev/zero", "a device"}, {fifo, "a pipe"}};
+    for (const auto& entry : refused) {
+        output = CaptureStdout([&] { world = reader.readFromFile(entry.first.c_str()); });
+        EXPECT_EQ(world, nullptr);
+        EXPECT_EQ(output, "Could not open file " + entry.first + " for reading: it is " + entry.second +
+                              ", not a regular file\n");
+    }
+    rmdir(folder.c_str());
+    std::remove(fifo.c_str());
 
     std::string path = testing::TempDir() + "worldjson_bad.json";
     std::ofstream(path) << "{ \"gravity\": }";
