@@ -289,13 +289,14 @@ TEST(WorldJsonReader, FileFailuresAreReported)
     EXPECT_EQ(reader.readFromFile(nullptr), nullptr);
 
     // Only regular files are read: a folder, a device (/dev/zero would never
-    // end) or a pipe (which would wait for a writer) is refused at once.
+    // end; the tool's test tries that one) or a pipe (which would wait for a
+    // writer) is refused at once.
     std::string folder = testing::TempDir() + "worldjson_folder";
     mkdir(folder.c_str(), 0755);
     std::string fifo = testing::TempDir() + "worldjson_fifo";
     mkfifo(fifo.c_str(), 0644);
     const std::pair<std::string, const char*> refused[] = {
-        {folder, "a folder"}, {"/dev/null", "a device"}, {"/dev/zero", "a device"}, {fifo, "a pipe"}};
+        {folder, "a folder"}, {"/dev/null", "a device"}, {fifo, "a pipe"}};
     for (const auto& entry : refused) {
         output = CaptureStdout([&] { world = reader.readFromFile(entry.first.c_str()); });
         EXPECT_EQ(world, nullptr);

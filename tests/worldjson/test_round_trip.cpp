@@ -599,8 +599,10 @@ TEST(WorldJsonRoundTrip, PulleyKeepsItsLocalAnchorsBitForBit)
     def.angle = -2.1f;
     b2Body* b = world.CreateBody(&def);
     b2PulleyJointDef pulley;
-    pulley.Initialize(a, b, b2Vec2(1234.0f, 200.0f), b2Vec2(-4321.0f, 200.0f), a->GetWorldPoint(b2Vec2(0.3f, -0.2f)),
-                      b->GetWorldPoint(b2Vec2(-0.7f, 0.1f)), 1.5f);
+    pulley.Initialize(a, b, b2Vec2(1234.0f, 200.0f), b2Vec2(-4321.0f, 200.0f), a->GetPosition(), b->GetPosition(),
+                      1.5f);
+    pulley.localAnchorA.Set(0.3f, -0.2f);
+    pulley.localAnchorB.Set(-0.7f, 0.1f);
     world.CreateJoint(&pulley);
 
     Sorvex writer(false);
