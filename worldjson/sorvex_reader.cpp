@@ -210,6 +210,11 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
         b2Transform transform(def.position, b2Rot(def.angle));
         b2Vec2 shift = b2Mul(transform, massData.center) - def.position;
         def.linearVelocity = velocity - b2Cross(def.angularVelocity, shift);
+        if (!def.linearVelocity.IsValid()) {
+            skip(Describe("body", index, name),
+                 "\"angularVelocity\" about \"massData-center\" gives its origin a velocity beyond the float range");
+            return nullptr;
+        }
     }
 
     b2Body* body = world->CreateBody(&def);

@@ -104,6 +104,25 @@ TEST(WorldJsonLimits, WhatSteppingMakesOfAReadableWorldReadsBack)
     }
 }
 
+TEST(WorldJsonLimits, AsleepSpinThatOverflowsTheVelocityIsRefused)
+{
+    // An asleep body keeps the velocity of its origin while its centre of
+    // mass moves away from it: spin times that offset must stay finite.
+    ReadResult read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 2, "awake": false,
+        "angularVelocity": 1e38, "massData-mass": 1, "massData-center": {"x": 1e6, "y": 0}, "massData-I": 2e12}]})");
+    WorldPtr world(read.world);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(read.output, "Skipped body 0: \"angularVelocity\" about \"massData-center\" gives its origin a velocity "
+                           "beyond the float range\n");
+    // Awake, the velocity of the centre is set as it stands.
+    read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 2, "awake": true,
+        "angularVelocity": 1e38, "massData-mass": 1, "massData-center": {"x": 1e6, "y": 0}, "massData-I": 2e12}]})");
+    WorldPtr awake(read.world);
+    ASSERT_TRUE(awake);
+    EXPECT_EQ(read.output, "");
+    EXPECT_EQ(read.bodies[0]->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
+}
+
 TEST(WorldJsonLimits, PulleyWhoseLengthsOverflowIsRefused)
 {
     ReadResult read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 2, "position": {"x": -3e38, "y": 0}},
