@@ -34,8 +34,8 @@ class WriteFile : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/worldjson_write_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = testing::TempDir() + "worldjson_write_XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_folder = pattern;
         m_world.reset(BuildEveryKindWorld(m_sorvex));
     }
