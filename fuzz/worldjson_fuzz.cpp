@@ -1,11 +1,13 @@
 // Fuzz target for the world JSON reader: any text is read as a document; a
-// world that comes out is written in both float forms, read back and
-// stepped. Box2D aborts on bad arguments, so a crash here is a check the
-// reader is missing.
+// world that comes out is written in both float forms and read back, then
+// stepped, written and read back again: whatever Box2D makes of a readable
+// world by stepping it (short of NaN) must read back. Box2D aborts on bad
+// arguments, so a crash here is a check the reader is missing.
 //
 // Built as a libFuzzer target by fuzz/CMakeLists.txt (clang), and replayed
 // over the seed corpus and the kept crash inputs by the test suite.
 #include "worldjson/sorvex.h"
+#include "worldjson/world_limits.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +51,22 @@ void CheckReadsBack(const std::string& document, bool numericFloats)
     delete world;
 }
 
+// Writes the world in both forms, checks each text against JsonCpp's
+// writer (writeToString renders its own tree) and reads both back.
+void CheckWritesAndReadsBack(b2World* world, Sorvex& numeric)
+{
+    Sorvex hex(false);
+    std::string hexDocument = hex.writeToString(world);
+    std::string numericDocument = numeric.writeToString(world);
+    if (hexDocument != Json::StyledWriter().write(hex.b2j(world)) ||
+        numericDocument != Json::StyledWriter().write(numeric.b2j(world))) {
+        fprintf(stderr, "writeToString differs from the styled text of b2j\n");
+        abort();
+    }
+    CheckReadsBack(hexDocument, false);
+    CheckReadsBack(numericDocument, true);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,20 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (world == nullptr)
         return 0;
 
-    Sorvex hex(false);
-    std::string hexDocument = hex.writeToString(world);
-    std::string numericDocument = sorvex.writeToString(world);
-    // writeToString renders its own tree: it must match JsonCpp's writer.
-    if (hexDocument != Json::StyledWriter().write(hex.b2j(world)) ||
-        numericDocument != Json::StyledWriter().write(sorvex.b2j(world))) {
-        fprintf(stderr, "writeToString differs from the styled text of b2j\n");
-        abort();
-    }
-    CheckReadsBack(hexDocument, false);
-    CheckReadsBack(numericDocument, true);
-
+    CheckWritesAndReadsBack(world, sorvex);
     Step(world);
-    sorvex.writeToString(world);
+    // Short of an overflow (which Box2D turns into NaN), the stepped world
+    // must read back.
+    if (worldjson::IsFinite(*world))
+        CheckWritesAndReadsBack(world, sorvex);
+    else
+        sorvex.writeToString(world);
     delete world;
     return 0;
 }

@@ -4,6 +4,8 @@
 //   worldjson convert --hex|--numeric IN OUT
 //   worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT
 #include "worldjson/sorvex.h"
+#include "worldjson/value_limits.h"
+#include "worldjson/world_limits.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,7 +41,9 @@ const char* const kHelp =
     "      Reads the world, steps it N times at HZ steps per second (default 60;\n"
     "      8 velocity and 3 position iterations) and writes the result to OUT,\n"
     "      with numbers unless --hex is given. Exit status 1 when the document\n"
-    "      could not be read whole or OUT could not be written.\n"
+    "      could not be read whole, when its fixtures came to overlap in more\n"
+    "      pairs than Box2D can handle (nothing is written then), or when OUT\n"
+    "      could not be written.\n"
     "\n"
     "  --help\n"
     "      Prints this text.\n"
@@ -261,8 +265,17 @@ int StepWorld(int argc, char** argv)
         return 1;
     }
     float timeStep = float(1.0 / hz);
-    for (long i = 0; i < long(steps); ++i)
+    for (long i = 0; i < long(steps); ++i) {
+        // Bodies that do not collide can gather until Box2D's broad phase
+        // cannot pair their fixtures any more (a crash): stop before that.
+        if (worldjson::CountProxyPairs(*world, worldjson::kMaxProxyPairs) > worldjson::kMaxProxyPairs) {
+            printf("%s: after %ld steps its fixtures overlap in more than %lld pairs, more than Box2D can pair "
+                   "in one step; not stepped further\n",
+                   input, i, static_cast<long long>(worldjson::kMaxProxyPairs));
+            return 1;
+        }
         world->Step(timeStep, 8, 3);
+    }
     return sorvex.saveToFile(world.get(), output) ? 0 : 1;
 }
 

@@ -113,6 +113,9 @@ private:
     friend class Writer;
 
     bool recordedSpring(b2Joint* joint, float stiffness, float damping, SpringRecord& spring);
+    // Drops the names and records kept for the objects of a world that is
+    // about to be deleted.
+    void forgetObjectsOf(b2World* world);
     // Builds the world from a parsed document, releasing its objects as it goes.
     b2World* readDocument(Json::Value& root);
 

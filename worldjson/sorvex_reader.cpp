@@ -2,406 +2,25 @@
 //
 // Documents are outside input. Every value is checked for its JSON type and
 // its range before Box2D sees it (Box2D 2.4.1 aborts on bad arguments, and
-// JsonCpp's accessors throw on wrong types). An object that fails a check is
-// skipped with one line on standard output.
+// JsonCpp's accessors throw on wrong types); the checks live in
+// document_checks.h, and this file builds what passed them. An object that
+// fails a check is skipped with one line on standard output.
 #include "worldjson/sorvex.h"
 
 #include "physics/two_sided.h"
+#include "worldjson/document_checks.h"
+#include "worldjson/document_files.h"
 #include "worldjson/value_limits.h"
+#include "worldjson/world_limits.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
-using worldjson::kMaxCoordinate;
-using worldjson::kMaxQuantity;
-using worldjson::kMaxRate;
+using namespace worldjson;
 
 namespace {
-
-struct Range
-{
-    float low;
-    float high;
-};
-
-const Range kCoordinate{-kMaxCoordinate, kMaxCoordinate};
-const Range kLength{0.0f, kMaxCoordinate};
-const Range kSigned{-kMaxRate, kMaxRate};
-const Range kNonNegative{0.0f, kMaxRate};
-const Range kQuantity{-kMaxQuantity, kMaxQuantity};
-const Range kNonNegativeQuantity{0.0f, kMaxQuantity};
-
-// Quotes document text for a message, cut short so a hostile document
-// cannot flood the output.
-std::string Quote(const char* begin, const char* end)
-{
-    const size_t kShown = 24;
-    size_t length = size_t(end - begin);
-    std::string text(begin, length < kShown ? length : kShown);
-    for (char& c : text)
-        if (c < ' ' || c > '~')
-            c = '?';
-    return "\"" + text + (length > kShown ? "...\"" : "\"");
-}
-
-std::string FormatNumber(double value)
-{
-    if (std::isnan(value))
-        return "nan";
-    char text[32];
-    snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Eight hex digits to the float with those bits.
-bool ParseHex(const char* begin, const char* end, float& result)
-{
-    if (end - begin != 8)
-        return false;
-    uint32_t bits = 0;
-    for (const char* c = begin; c != end; ++c) {
-        int digit = HexDigit(*c);
-        if (digit < 0)
-            return false;
-        bits = (bits << 4) | uint32_t(digit);
-    }
-    memcpy(&result, &bits, sizeof result);
-    return true;
-}
-
-// The float a JSON value stands for, when it stands for one.
-bool DecodeFloat(const Json::Value& value, float& result)
-{
-    switch (value.type()) {
-    case Json::intValue:
-        result = float(value.asLargestInt());
-        return true;
-    case Json::uintValue:
-        result = float(value.asLargestUInt());
-        return true;
-    case Json::realValue:
-        result = float(value.asDouble());
-        return true;
-    case Json::booleanValue:
-        result = value.asBool() ? 1.0f : 0.0f;
-        return true;
-    case Json::stringValue: {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        return value.getString(&begin, &end) && ParseHex(begin, end, result);
-    }
-    default:
-        return false;
-    }
-}
-
-// A member of an object, or null when it is missing or JSON null.
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    const Json::Value* member = object.find(key, key + strlen(key));
-    return member && !member->isNull() ? member : nullptr;
-}
-
-// Reads the members of one document object with their checks. The first
-// problem is kept and later reads give their defaults, so a caller reads
-// everything it needs and then asks whether it all passed.
-class Fields
-{
-public:
-    Fields(const Json::Value& object, const char* prefix = nullptr)
-        : m_object(object), m_prefix(prefix)
-    {
-    }
-
-    bool failed() const { return !m_problem.empty(); }
-    const std::string& problem() const { return m_problem; }
-    void fail(const std::string& problem)
-    {
-        if (m_problem.empty())
-            m_problem = problem;
-    }
-
-    const Json::Value* member(const char* key) const { return Member(m_object, key); }
-
-    float number(const char* key, float defaultValue, Range range)
-    {
-        const Json::Value* value = member(key);
-        if (value == nullptr || failed())
-            return defaultValue;
-        float result = 0.0f;
-        if (!decode(key, *value, result))
-            return defaultValue;
-        return inRange(key, result, range) ? result : defaultValue;
-    }
-
-    // A vector in the object form: an object with "x" and "y", or the
-    // integer 0 for the zero vector.
-    b2Vec2 vector(const char* key, b2Vec2 defaultValue, Range range)
-    {
-        const Json::Value* value = member(key);
-        if (value == nullptr || failed())
-            return defaultValue;
-        if (value->isNumeric()) {
-            if (value->asDouble() == 0.0)
-                return b2Vec2(0.0f, 0.0f);
-            fail(name(key) + " is not a vector");
-            return defaultValue;
-        }
-        if (!value->isObject()) {
-            fail(name(key) + " is not a vector");
-            return defaultValue;
-        }
-        b2Vec2 v(0.0f, 0.0f);
-        const Json::Value* x = Member(*value, "x");
-        const Json::Value* y = Member(*value, "y");
-        if ((x && !decode(key, *x, v.x)) || (y && !decode(key, *y, v.y)))
-            return defaultValue;
-        if (!inRange(key, v.x, range) || !inRange(key, v.y, range))
-            return defaultValue;
-        return v;
-    }
-
-    // A vertex list in the array form: parallel "x" and "y" arrays.
-    bool vertices(const char* key, std::vector<b2Vec2>& result, size_t minCount, size_t maxCount)
-    {
-        result.clear();
-        const Json::Value* value = member(key);
-        if (failed())
-            return false;
-        if (value == nullptr || !value->isObject()) {
-            fail(name(key) + " is missing or not an object of \"x\" and \"y\" arrays");
-            return false;
-        }
-        const Json::Value* xs = Member(*value, "x");
-        const Json::Value* ys = Member(*value, "y");
-        if (xs == nullptr || ys == nullptr || !xs->isArray() || !ys->isArray()) {
-            fail(name(key) + " needs \"x\" and \"y\" arrays");
-            return false;
-        }
-        if (xs->size() != ys->size()) {
-            fail(name(key) + " has " + std::to_string(xs->size()) + " x and " + std::to_string(ys->size()) +
-                 " y values");
-            return false;
-        }
-        size_t count = xs->size();
-        if (count < minCount || count > maxCount) {
-            fail(name(key) + " has " + std::to_string(count) + " vertices; " +
-                 (maxCount == SIZE_MAX ? "at least " + std::to_string(minCount)
-                                       : std::to_string(minCount) + " to " + std::to_string(maxCount)) +
-                 " are needed");
-            return false;
-        }
-        result.resize(count);
-        for (Json::ArrayIndex i = 0; i < count; ++i) {
-            b2Vec2& v = result[i];
-            v.SetZero();
-            const Json::Value& x = (*xs)[i];
-            const Json::Value& y = (*ys)[i];
-            if ((!x.isNull() && !decode(key, x, v.x)) || (!y.isNull() && !decode(key, y, v.y)))
-                return false;
-            if (!inRange(key, v.x, kCoordinate) || !inRange(key, v.y, kCoordinate))
-                return false;
-        }
-        return true;
-    }
-
-    bool flag(const char* key, bool defaultValue)
-    {
-        const Json::Value* value = member(key);
-        if (value == nullptr || failed())
-            return defaultValue;
-        if (value->isBool() || value->isNumeric())
-            return value->asBool();
-        fail(name(key) + " is not a boolean");
-        return defaultValue;
-    }
-
-    int integer(const char* key, int defaultValue, int low, int high)
-    {
-        const Json::Value* value = member(key);
-        if (value == nullptr || failed())
-            return defaultValue;
-        if (!value->isInt() || value->isBool()) {
-            fail(name(key) + " is not an integer");
-            return defaultValue;
-        }
-        int result = value->asInt();
-        if (result < low || result > high) {
-            fail(name(key) + " is " + std::to_string(result) + "; it must be " + std::to_string(low) + " to " +
-                 std::to_string(high));
-            return defaultValue;
-        }
-        return result;
-    }
-
-    // The string member, or an empty one when it is missing.
-    std::string text(const char* key)
-    {
-        const Json::Value* value = member(key);
-        if (value == nullptr || failed())
-            return std::string();
-        if (!value->isString()) {
-            fail(name(key) + " is not a string");
-            return std::string();
-        }
-        return value->asString();
-    }
-
-    // An array member; null when it is missing. Anything else is a problem.
-    const Json::Value* array(const char* key)
-    {
-        const Json::Value* value = member(key);
-        if (value == nullptr || failed())
-            return nullptr;
-        if (!value->isArray()) {
-            fail(name(key) + " is not an array");
-            return nullptr;
-        }
-        return value;
-    }
-
-    std::string name(const char* key) const
-    {
-        return m_prefix ? "\"" + std::string(m_prefix) + "." + key + "\"" : "\"" + std::string(key) + "\"";
-    }
-
-private:
-    bool decode(const char* key, const Json::Value& value, float& result)
-    {
-        if (DecodeFloat(value, result))
-            return true;
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        if (value.isString() && value.getString(&begin, &end))
-            fail(name(key) + " is " + Quote(begin, end) + ", not eight hex digits");
-        else
-            fail(name(key) + " is not a number");
-        return false;
-    }
-
-    bool inRange(const char* key, float f, Range range)
-    {
-        if (f >= range.low && f <= range.high)
-            return true;
-        fail(name(key) + " is " + FormatNumber(f) + "; it must be " + FormatNumber(range.low) + " to " +
-             FormatNumber(range.high));
-        return false;
-    }
-
-    const Json::Value& m_object;
-    const char* m_prefix;
-    std::string m_problem;
-};
-
-// The fixtures of a dynamic body are created without density and given it
-// all at once: b2Body::CreateFixture recomputes the body's mass over all its
-// fixtures each time a dense one is added, which makes a body of n fixtures
-// cost n^2 (minutes for a document of a few megabytes). The mass Box2D ends
-// with is the same: it sums the final fixture list either way.
-class DensityPlan
-{
-public:
-    explicit DensityPlan(bool fixedRotation) : m_fixedRotation(fixedRotation) {}
-
-    // False when adding this fixture would leave the body without inertia
-    // about its centre of mass. Running sums in document order, with a
-    // margin well above their rounding; finish() checks Box2D's exact sum.
-    bool accepts(const b2FixtureDef& def) const
-    {
-        if (!def.shape || !(def.density > 0.0f))
-            return true;
-        b2MassData data;
-        def.shape->ComputeMass(&data, def.density);
-        float mass = m_mass + data.mass;
-        b2Vec2 moment = m_moment + data.mass * data.center;
-        float inertia = m_inertia + data.I;
-        if (!std::isfinite(mass) || !moment.IsValid() || !std::isfinite(inertia))
-            return false;
-        if (!(inertia > 0.0f) || m_fixedRotation)
-            return true;
-        b2Vec2 center = mass > 0.0f ? (1.0f / mass) * moment : moment;
-        float central = inertia - (mass > 0.0f ? mass : 1.0f) * b2Dot(center, center);
-        return central > 1.0e-5f * inertia;
-    }
-
-    // Records a fixture created without density (and its twin, when the
-    // body's newest fixture is one) that is to get `density`.
-    void add(b2Fixture* fixture, float density, const b2FixtureDef& def)
-    {
-        if (!(density > 0.0f))
-            return;
-        m_pending.push_back({fixture, density});
-        b2Fixture* newest = fixture->GetBody()->GetFixtureList();
-        if (newest != fixture)
-            m_pending.push_back({newest, density});
-        if (def.shape) {
-            b2MassData data;
-            def.shape->ComputeMass(&data, density);
-            m_mass += data.mass;
-            m_moment += data.mass * data.center;
-            m_inertia += data.I;
-        }
-    }
-
-    // Gives the fixtures their densities and the body its mass. False (and
-    // nothing changed) when Box2D's own sum would abort.
-    bool finish(b2Body* body)
-    {
-        if (m_pending.empty())
-            return true;
-        for (const auto& entry : m_pending)
-            entry.first->SetDensity(entry.second);
-        // Box2D's sum over the fixture list, checked by the bridge: a dense
-        // edge has no mass, so it only triggers the check.
-        b2EdgeShape nothing;
-        nothing.SetTwoSided(b2Vec2(0.0f, 0.0f), b2Vec2(1.0f, 0.0f));
-        b2FixtureDef probe;
-        probe.shape = &nothing;
-        probe.density = 1.0f;
-        if (!compat::CanCreateFixture(body, probe)) {
-            for (const auto& entry : m_pending)
-                entry.first->SetDensity(0.0f);
-            return false;
-        }
-        body->ResetMassData();
-        return true;
-    }
-
-private:
-    bool m_fixedRotation;
-    float m_mass = 0.0f;
-    b2Vec2 m_moment{0.0f, 0.0f};
-    float m_inertia = 0.0f;
-    std::vector<std::pair<b2Fixture*, float>> m_pending;
-};
-
-std::string Describe(const char* kind, size_t index, const std::string& name)
-{
-    std::string text = std::string(kind) + " " + std::to_string(index);
-    if (!name.empty()) {
-        const char* begin = name.data();
-        text += " " + Quote(begin, begin + name.size());
-    }
-    return text;
-}
-
-bool IsUsableAxis(const b2Vec2& axis) { return axis.Length() > b2_epsilon; }
 
 bool IsGearJoint(const Json::Value& joint)
 {
@@ -465,7 +84,7 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
         return;
     }
     Fields fields(root);
-    b2Vec2 gravity = fields.vector("gravity", b2Vec2(0.0f, 0.0f), kCoordinate);
+    b2Vec2 gravity = fields.vector("gravity", b2Vec2(0.0f, 0.0f), kCoordinateRange);
     bool allowSleep = fields.flag("allowSleep", false);
     bool autoClearForces = fields.flag("autoClearForces", false);
     bool warmStarting = fields.flag("warmStarting", false);
@@ -526,6 +145,18 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
             }
         }
     }
+
+    // The first step pairs every proxy with every proxy its box overlaps,
+    // in buffers Box2D cannot grow past a bound (see value_limits.h).
+    if (CountProxyPairs(*world, kMaxProxyPairs) > kMaxProxyPairs) {
+        m_owner.forgetObjectsOf(world);
+        delete world;
+        world = nullptr;
+        m_owner.m_readBodies.clear();
+        m_owner.m_readJoints.clear();
+        skip("world", "its fixtures overlap in more than " + std::to_string(kMaxProxyPairs) +
+                          " pairs, more than Box2D can pair in one step");
+    }
 }
 
 b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t index)
@@ -543,13 +174,13 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
 
     b2BodyDef def;
     def.type = b2BodyType(fields.integer("type", 0, 0, 2));
-    def.position = fields.vector("position", b2Vec2(0.0f, 0.0f), kCoordinate);
-    def.angle = fields.number("angle", 0.0f, kSigned);
-    def.linearVelocity = fields.vector("linearVelocity", b2Vec2(0.0f, 0.0f), kSigned);
-    def.angularVelocity = fields.number("angularVelocity", 0.0f, kSigned);
-    def.linearDamping = fields.number("linearDamping", 0.0f, kNonNegative);
-    def.angularDamping = fields.number("angularDamping", 0.0f, kNonNegative);
-    def.gravityScale = fields.number("gravityScale", 1.0f, kSigned);
+    def.position = fields.vector("position", b2Vec2(0.0f, 0.0f), kStateRange);
+    def.angle = fields.number("angle", 0.0f, kStateRange);
+    def.linearVelocity = fields.vector("linearVelocity", b2Vec2(0.0f, 0.0f), kStateRange);
+    def.angularVelocity = fields.number("angularVelocity", 0.0f, kStateRange);
+    def.linearDamping = fields.number("linearDamping", 0.0f, kNonNegativeRange);
+    def.angularDamping = fields.number("angularDamping", 0.0f, kNonNegativeRange);
+    def.gravityScale = fields.number("gravityScale", 1.0f, kSignedRange);
     def.allowSleep = fields.flag("allowSleep", true);
     def.awake = fields.flag("awake", false);
     def.fixedRotation = fields.flag("fixedRotation", false);
@@ -557,9 +188,9 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
     compat::SetActive(def, fields.flag("active", true));
 
     b2MassData massData;
-    massData.mass = fields.number("massData-mass", 0.0f, kQuantity);
-    massData.center = fields.vector("massData-center", b2Vec2(0.0f, 0.0f), kCoordinate);
-    massData.I = fields.number("massData-I", 0.0f, kQuantity);
+    massData.mass = fields.number("massData-mass", 0.0f, kMassRange);
+    massData.center = fields.vector("massData-center", b2Vec2(0.0f, 0.0f), kCoordinateRange);
+    massData.I = fields.number("massData-I", 0.0f, kInertiaRange);
     const Json::Value* fixtures = fields.array("fixture");
 
     if (fields.failed()) {
@@ -567,12 +198,30 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
         return nullptr;
     }
 
+    // Box2D keeps the velocity of the centre of mass, and when a body's
+    // centre moves (as its fixtures and mass data arrive) it adds the
+    // angular velocity times that shift, so that the body's origin keeps its
+    // velocity. The document holds the centre's velocity: an awake body gets
+    // it back once its mass is set; an asleep one cannot be given a velocity
+    // without waking it, so its definition is offset by the shift instead.
+    bool dynamic = def.type == b2_dynamicBody;
+    b2Vec2 velocity = def.linearVelocity;
+    if (dynamic && !def.awake && def.angularVelocity != 0.0f) {
+        b2Transform transform(def.position, b2Rot(def.angle));
+        b2Vec2 shift = b2Mul(transform, massData.center) - def.position;
+        def.linearVelocity = velocity - b2Cross(def.angularVelocity, shift);
+        if (!def.linearVelocity.IsValid()) {
+            skip(Describe("body", index, name),
+                 "\"angularVelocity\" about \"massData-center\" gives its origin a velocity beyond the float range");
+            return nullptr;
+        }
+    }
+
     b2Body* body = world->CreateBody(&def);
-    // b2Body::SetMassData aborts when the inertia about the centre of mass
-    // is not positive (it takes a mass of 0 or less as 1).
-    if (!compat::IsValidMassData(body, massData)) {
+    std::string massProblem = MassDataProblem(body, massData);
+    if (!massProblem.empty()) {
         world->DestroyBody(body);
-        skip(Describe("body", index, name), "\"massData-I\" leaves no rotational inertia about \"massData-center\"");
+        skip(Describe("body", index, name), massProblem);
         return nullptr;
     }
     if (!name.empty())
@@ -580,19 +229,21 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
 
     if (fixtures) {
         DensityPlan plan(def.fixedRotation);
-        bool dynamic = def.type == b2_dynamicBody;
         for (Json::ArrayIndex i = 0; i < fixtures->size() && !(*fixtures)[i].isNull(); ++i)
             fixture(body, (*fixtures)[i], index, i, dynamic ? &plan : nullptr);
-        if (!plan.finish(body)) {
+        std::string fixtureProblem = plan.finish(body);
+        if (!fixtureProblem.empty()) {
             m_owner.m_bodyNames.erase(body);
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
                 m_owner.m_fixtureNames.erase(f);
             world->DestroyBody(body);
-            skip(Describe("body", index, name), "its fixtures leave it no rotational inertia about its centre of mass");
+            skip(Describe("body", index, name), fixtureProblem);
             return nullptr;
         }
     }
     body->SetMassData(&massData);
+    if (dynamic && body->IsAwake() && !(body->GetLinearVelocity() == velocity))
+        body->SetLinearVelocity(velocity);
     return body;
 }
 
@@ -610,9 +261,9 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
     name = fields.text("name");
 
     b2FixtureDef def;
-    def.restitution = fields.number("restitution", 0.0f, kNonNegative);
-    def.friction = fields.number("friction", 0.0f, kNonNegative);
-    def.density = fields.number("density", 0.0f, kNonNegativeQuantity);
+    def.restitution = fields.number("restitution", 0.0f, kNonNegativeRange);
+    def.friction = fields.number("friction", 0.0f, kNonNegativeRange);
+    def.density = fields.number("density", 0.0f, kNonNegativeQuantityRange);
     def.isSensor = fields.flag("sensor", false);
     def.filter.categoryBits = uint16(fields.integer("filter-categoryBits", 1, 0, 0xFFFF));
     def.filter.maskBits = uint16(fields.integer("filter-maskBits", 0xFFFF, 0, 0xFFFF));
@@ -649,18 +300,18 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
     b2Vec2 prevVertex(0.0f, 0.0f), nextVertex(0.0f, 0.0f);
 
     if (shapeKey == kShapes[0]) {
-        circle.m_radius = shape.number("radius", 0.0f, kLength);
-        circle.m_p = shape.vector("center", b2Vec2(0.0f, 0.0f), kCoordinate);
+        circle.m_radius = shape.number("radius", 0.0f, kLengthRange);
+        circle.m_p = shape.vector("center", b2Vec2(0.0f, 0.0f), kCoordinateRange);
         def.shape = &circle;
     } else if (shapeKey == kShapes[1]) {
-        edge.vertex1 = shape.vector("vertex1", b2Vec2(0.0f, 0.0f), kCoordinate);
-        edge.vertex2 = shape.vector("vertex2", b2Vec2(0.0f, 0.0f), kCoordinate);
+        edge.vertex1 = shape.vector("vertex1", b2Vec2(0.0f, 0.0f), kCoordinateRange);
+        edge.vertex2 = shape.vector("vertex2", b2Vec2(0.0f, 0.0f), kCoordinateRange);
         edge.ghosts.hasPrevious = shape.flag("hasVertex0", false);
         edge.ghosts.hasNext = shape.flag("hasVertex3", false);
         if (edge.ghosts.hasPrevious)
-            edge.vertex0 = shape.vector("vertex0", b2Vec2(0.0f, 0.0f), kCoordinate);
+            edge.vertex0 = shape.vector("vertex0", b2Vec2(0.0f, 0.0f), kCoordinateRange);
         if (edge.ghosts.hasNext)
-            edge.vertex3 = shape.vector("vertex3", b2Vec2(0.0f, 0.0f), kCoordinate);
+            edge.vertex3 = shape.vector("vertex3", b2Vec2(0.0f, 0.0f), kCoordinateRange);
         if (!shape.failed() && b2DistanceSquared(edge.vertex1, edge.vertex2) <= b2_linearSlop * b2_linearSlop)
             shape.fail("the edge's vertices are too close together");
     } else if (shapeKey == kShapes[2] || shapeKey == kShapes[3]) {
@@ -670,9 +321,9 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
             ghosts.hasPrevious = shape.flag("hasPrevVertex", false);
             ghosts.hasNext = shape.flag("hasNextVertex", false);
             if (ghosts.hasPrevious)
-                prevVertex = shape.vector("prevVertex", b2Vec2(0.0f, 0.0f), kCoordinate);
+                prevVertex = shape.vector("prevVertex", b2Vec2(0.0f, 0.0f), kCoordinateRange);
             if (ghosts.hasNext)
-                nextVertex = shape.vector("nextVertex", b2Vec2(0.0f, 0.0f), kCoordinate);
+                nextVertex = shape.vector("nextVertex", b2Vec2(0.0f, 0.0f), kCoordinateRange);
         }
         if (!shape.failed() && !compat::IsValidChain(vertices.data(), int32(vertices.size()), loop))
             shape.fail("consecutive vertices are too close together");
@@ -691,13 +342,13 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         skip(object(), shape.problem());
         return nullptr;
     }
-    // Box2D recomputes a dynamic body's mass as the fixture is added, and
-    // aborts when its inertia about the centre of mass rounds away (only
-    // circles and polygons have mass).
-    bool accepted = plan ? plan->accepts(def) : !def.shape || compat::CanCreateFixture(body, def);
-    if (!accepted) {
-        skip(object(), "its mass would leave body " + std::to_string(bodyIndex) +
-                         " without rotational inertia about its centre of mass");
+    // Box2D recomputes a dynamic body's mass as the fixture is added: it
+    // aborts when the inertia about the centre of mass rounds away, and a
+    // mass or inertia too small to invert poisons the body (only circles and
+    // polygons have mass).
+    std::string massProblem = plan ? plan->problem(def, bodyIndex) : FixtureMassProblem(body, def, bodyIndex);
+    if (!massProblem.empty()) {
+        skip(object(), massProblem);
         return nullptr;
     }
     float density = def.density;
@@ -797,29 +448,29 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
 
     if (type == "revolute") {
         b2RevoluteJointDef& d = defs.revolute;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.referenceAngle = fields.number("refAngle", 0.0f, kSigned);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
+        d.referenceAngle = fields.number("refAngle", 0.0f, kSignedRange);
         d.enableLimit = fields.flag("enableLimit", false);
-        d.lowerAngle = fields.number("lowerLimit", 0.0f, kSigned);
-        d.upperAngle = fields.number("upperLimit", 0.0f, kSigned);
+        d.lowerAngle = fields.number("lowerLimit", 0.0f, kSignedRange);
+        d.upperAngle = fields.number("upperLimit", 0.0f, kSignedRange);
         d.enableMotor = fields.flag("enableMotor", false);
-        d.motorSpeed = fields.number("motorSpeed", 0.0f, kSigned);
-        d.maxMotorTorque = fields.number("maxMotorTorque", 0.0f, kNonNegativeQuantity);
+        d.motorSpeed = fields.number("motorSpeed", 0.0f, kSignedRange);
+        d.maxMotorTorque = fields.number("maxMotorTorque", 0.0f, kNonNegativeQuantityRange);
         def = &d;
     } else if (type == "prismatic") {
         b2PrismaticJointDef& d = defs.prismatic;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.localAxisA = fields.member("localAxisA") ? fields.vector("localAxisA", zero, kCoordinate)
-                                                   : fields.vector("localAxis1", zero, kCoordinate);
-        d.referenceAngle = fields.number("refAngle", 0.0f, kSigned);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
+        d.localAxisA = fields.member("localAxisA") ? fields.vector("localAxisA", zero, kCoordinateRange)
+                                                   : fields.vector("localAxis1", zero, kCoordinateRange);
+        d.referenceAngle = fields.number("refAngle", 0.0f, kSignedRange);
         d.enableLimit = fields.flag("enableLimit", false);
-        d.lowerTranslation = fields.number("lowerLimit", 0.0f, kCoordinate);
-        d.upperTranslation = fields.number("upperLimit", 0.0f, kCoordinate);
+        d.lowerTranslation = fields.number("lowerLimit", 0.0f, kCoordinateRange);
+        d.upperTranslation = fields.number("upperLimit", 0.0f, kCoordinateRange);
         d.enableMotor = fields.flag("enableMotor", false);
-        d.motorSpeed = fields.number("motorSpeed", 0.0f, kSigned);
-        d.maxMotorForce = fields.number("maxMotorForce", 0.0f, kNonNegativeQuantity);
+        d.motorSpeed = fields.number("motorSpeed", 0.0f, kSignedRange);
+        d.maxMotorForce = fields.number("maxMotorForce", 0.0f, kNonNegativeQuantityRange);
         if (!fields.failed() && !IsUsableAxis(d.localAxisA))
             fields.fail("\"localAxisA\" has no length");
         if (!fields.failed() && d.lowerTranslation > d.upperTranslation)
@@ -827,38 +478,38 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         def = &d;
     } else if (type == "distance") {
         b2DistanceJointDef& d = defs.distance;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.length = fields.number("length", 0.0f, kLength);
-        spring.frequencyHz = fields.number("frequency", 0.0f, kNonNegative);
-        spring.dampingRatio = fields.number("dampingRatio", 0.0f, kNonNegative);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
+        d.length = fields.number("length", 0.0f, kLengthRange);
+        spring.frequencyHz = fields.number("frequency", 0.0f, kNonNegativeRange);
+        spring.dampingRatio = fields.number("dampingRatio", 0.0f, kNonNegativeRange);
         def = &d;
     } else if (type == "pulley") {
         b2PulleyJointDef& d = defs.pulley;
-        d.groundAnchorA = fields.vector("groundAnchorA", zero, kCoordinate);
-        d.groundAnchorB = fields.vector("groundAnchorB", zero, kCoordinate);
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.lengthA = fields.number("lengthA", 0.0f, kLength);
-        d.lengthB = fields.number("lengthB", 0.0f, kLength);
-        d.ratio = fields.number("ratio", 0.0f, kSigned);
+        d.groundAnchorA = fields.vector("groundAnchorA", zero, kStateRange);
+        d.groundAnchorB = fields.vector("groundAnchorB", zero, kStateRange);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
+        d.lengthA = fields.number("lengthA", 0.0f, kStateLengthRange);
+        d.lengthB = fields.number("lengthB", 0.0f, kStateLengthRange);
+        d.ratio = fields.number("ratio", 0.0f, kSignedRange);
         if (!fields.failed() && d.ratio == 0.0f)
             fields.fail("\"ratio\" is 0 or missing");
         def = &d;
     } else if (type == "mouse") {
         b2MouseJointDef& d = defs.mouse;
-        d.target = fields.vector("anchorB", zero, kCoordinate);
-        mouseTarget = fields.vector("target", zero, kCoordinate);
-        d.maxForce = fields.number("maxForce", 0.0f, kNonNegativeQuantity);
-        spring.frequencyHz = fields.number("frequency", 0.0f, kNonNegative);
-        spring.dampingRatio = fields.number("dampingRatio", 0.0f, kNonNegative);
+        d.target = fields.vector("anchorB", zero, kStateRange);
+        mouseTarget = fields.vector("target", zero, kStateRange);
+        d.maxForce = fields.number("maxForce", 0.0f, kNonNegativeQuantityRange);
+        spring.frequencyHz = fields.number("frequency", 0.0f, kNonNegativeRange);
+        spring.dampingRatio = fields.number("dampingRatio", 0.0f, kNonNegativeRange);
         def = &d;
     } else if (type == "gear") {
         b2GearJointDef& d = defs.gear;
         const std::vector<b2Joint*>& joints = m_owner.m_readJoints;
         int joint1 = fields.integer("joint1", 0, INT_MIN, INT_MAX);
         int joint2 = fields.integer("joint2", 0, INT_MIN, INT_MAX);
-        d.ratio = fields.number("ratio", 0.0f, kSigned);
+        d.ratio = fields.number("ratio", 0.0f, kSignedRange);
         const char* keys[] = {"joint1", "joint2"};
         int indices[] = {joint1, joint2};
         b2Joint** coupled[] = {&d.joint1, &d.joint2};
@@ -884,34 +535,34 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         gear = &d;
     } else if (type == "wheel") {
         b2WheelJointDef& d = defs.wheel;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.localAxisA = fields.vector("localAxisA", zero, kCoordinate);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
+        d.localAxisA = fields.vector("localAxisA", zero, kCoordinateRange);
         d.enableMotor = fields.flag("enableMotor", false);
-        d.motorSpeed = fields.number("motorSpeed", 0.0f, kSigned);
-        d.maxMotorTorque = fields.number("maxMotorTorque", 0.0f, kNonNegativeQuantity);
-        spring.frequencyHz = fields.number("springFrequency", 0.0f, kNonNegative);
-        spring.dampingRatio = fields.number("springDampingRatio", 0.0f, kNonNegative);
+        d.motorSpeed = fields.number("motorSpeed", 0.0f, kSignedRange);
+        d.maxMotorTorque = fields.number("maxMotorTorque", 0.0f, kNonNegativeQuantityRange);
+        spring.frequencyHz = fields.number("springFrequency", 0.0f, kNonNegativeRange);
+        spring.dampingRatio = fields.number("springDampingRatio", 0.0f, kNonNegativeRange);
         if (!fields.failed() && !IsUsableAxis(d.localAxisA))
             fields.fail("\"localAxisA\" has no length");
         def = &d;
     } else if (type == "weld") {
         b2WeldJointDef& d = defs.weld;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
         d.referenceAngle = 0.0f;
         def = &d;
     } else if (type == "friction") {
         b2FrictionJointDef& d = defs.friction;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
-        d.maxForce = fields.number("maxForce", 0.0f, kNonNegativeQuantity);
-        d.maxTorque = fields.number("maxTorque", 0.0f, kNonNegativeQuantity);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
+        d.maxForce = fields.number("maxForce", 0.0f, kNonNegativeQuantityRange);
+        d.maxTorque = fields.number("maxTorque", 0.0f, kNonNegativeQuantityRange);
         def = &d;
     } else if (type == "rope") {
         b2RopeJointDef& d = defs.rope;
-        d.localAnchorA = fields.vector("anchorA", zero, kCoordinate);
-        d.localAnchorB = fields.vector("anchorB", zero, kCoordinate);
+        d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
+        d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
         // A distance joint free to stretch without limit is stored with
         // FLT_MAX as its maximum and written as such a rope.
         d.maxLength = fields.number("maxLength", 0.0f, Range{0.0f, FLT_MAX});
@@ -923,6 +574,20 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
 
     if (fields.failed() || !readJointBodies(fields, *def, bodyA, bodyB)) {
         skip(object(), fields.problem());
+        return nullptr;
+    }
+    // Box2D measures a pulley's lengths from its ground anchors each step.
+    if (def == &defs.pulley) {
+        const b2PulleyJointDef& d = defs.pulley;
+        if (!std::isfinite((d.bodyA->GetWorldPoint(d.localAnchorA) - d.groundAnchorA).Length()) ||
+            !std::isfinite((d.bodyB->GetWorldPoint(d.localAnchorB) - d.groundAnchorB).Length())) {
+            skip(object(), "its bodies are too far from its ground anchors to measure");
+            return nullptr;
+        }
+    }
+    // Box2D holds a mouse joint's anchor in body B's frame.
+    if (def == &defs.mouse && !IsFiniteInBodyFrame(defs.mouse.bodyB, defs.mouse.target)) {
+        skip(object(), "\"anchorB\" is too far from body B to be held in its frame");
         return nullptr;
     }
     // Every reason Box2D has to refuse a gear is checked above, each with its
@@ -976,10 +641,25 @@ b2World* Sorvex::readDocument(Json::Value& root)
         printf("Could not read world: %s\n", error.what());
         m_readBodies.clear();
         m_readJoints.clear();
+        if (world)
+            forgetObjectsOf(world);
         delete world;
         return nullptr;
     }
     return world;
+}
+
+void Sorvex::forgetObjectsOf(b2World* world)
+{
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        m_bodyNames.erase(body);
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            m_fixtureNames.erase(fixture);
+    }
+    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
+        m_jointNames.erase(joint);
+        m_jointSprings.erase(joint);
+    }
 }
 
 namespace {
@@ -1005,17 +685,12 @@ b2World* Sorvex::readFromFile(const char* filename)
 {
     if (filename == nullptr)
         return nullptr;
-    std::ifstream file(filename, std::ios::in | std::ios::binary);
-    std::stringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file || file.bad()) {
-        printf("Could not open file %s for reading\n", filename);
+    std::string text;
+    if (!ReadDocumentFile(filename, text))
         return nullptr;
-    }
     Json::Value root;
     std::string errors;
-    if (!Parse(text.str(), root, errors)) {
+    if (!Parse(text, root, errors)) {
         printf("Failed to parse %s\n%s", filename, errors.c_str());
         return nullptr;
     }
@@ -1091,7 +766,7 @@ float Sorvex::hexToFloat(std::string text)
 
 float Sorvex::jsonToFloat(const char* name, Json::Value& value, float defaultValue)
 {
-    const Json::Value* member = Member(value, name);
+    const Json::Value* member = MemberUnlessNull(value, name);
     float result = defaultValue;
     if (member == nullptr || !DecodeFloat(*member, result))
         return defaultValue;
@@ -1100,7 +775,7 @@ float Sorvex::jsonToFloat(const char* name, Json::Value& value, float defaultVal
 
 b2Vec2 Sorvex::jsonToVec(const char* name, Json::Value& value, int index, b2Vec2 defaultValue)
 {
-    const Json::Value* member = Member(value, name);
+    const Json::Value* member = MemberUnlessNull(value, name);
     if (member == nullptr)
         return defaultValue;
     b2Vec2 v(0.0f, 0.0f);
@@ -1112,8 +787,8 @@ b2Vec2 Sorvex::jsonToVec(const char* name, Json::Value& value, int index, b2Vec2
         v.y = jsonToFloat("y", object, 0.0f);
         return v;
     }
-    const Json::Value* xs = Member(*member, "x");
-    const Json::Value* ys = Member(*member, "y");
+    const Json::Value* xs = MemberUnlessNull(*member, "x");
+    const Json::Value* ys = MemberUnlessNull(*member, "y");
     Json::ArrayIndex i = Json::ArrayIndex(index);
     if (xs && xs->isArray() && i < xs->size() && !DecodeFloat((*xs)[i], v.x))
         v.x = 0.0f;

@@ -2,16 +2,12 @@
 #include "worldjson/sorvex.h"
 
 #include "physics/two_sided.h"
+#include "worldjson/document_files.h"
 #include "worldjson/styled_text.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Sorvex::Sorvex(bool numericFloats)
     : m_numericFloats(numericFloats)
@@ -20,41 +16,6 @@ Sorvex::Sorvex(bool numericFloats)
 
 // ---------------------------------------------------------------------------
 // Output
-
-namespace {
-
-// Writes all of text to fd; false on any error (errno tells which).
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= size_t(written);
-    }
-    return true;
-}
-
-// Creates a new file next to target for the text that will replace it.
-int CreateTemporaryBeside(const std::string& target, std::string& path)
-{
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-} // namespace
 
 void Sorvex::writeToFile(b2World* world, const char* filename)
 {
@@ -65,37 +26,14 @@ bool Sorvex::saveToFile(b2World* world, const char* filename)
 {
     if (world == nullptr || filename == nullptr)
         return false;
-
-    std::string temporary;
-    int fd = CreateTemporaryBeside(filename, temporary);
-    if (fd < 0) {
-        printf("Could not open file %s for writing\n", filename);
+    // Where it goes is decided first: a refused destination costs nothing.
+    worldjson::DocumentFile file;
+    if (!file.open(filename))
         return false;
-    }
-    // A replaced file keeps its permissions.
-    struct stat old;
-    if (::stat(filename, &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777);
-
     std::ostringstream text;
     Json::StyledStreamWriter writer("   ");
     writer.write(text, b2j(world));
-
-    bool written = WriteAll(fd, text.str()) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::rename(temporary.c_str(), filename) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        printf("Could not write file %s (%s); it was left as it was\n", filename, strerror(error));
-    }
-    return written;
+    return file.replaceWith(text.str());
 }
 
 // ---------------------------------------------------------------------------
@@ -229,12 +167,14 @@ public:
         b2Vec2 center = body->GetLocalCenter();
         if (center.x != 0.0f || center.y != 0.0f)
             vecTo("massData-center", center, value);
-        // The inertia is written about the body origin. A body that does not
-        // rotate (no inertia about its centre of mass) writes none: m |c|^2
-        // alone would read back as a body with zero central inertia, which
-        // Box2D rejects.
+        // The inertia is written about the body origin (GetInertia(): the
+        // central inertia plus m |c|^2). A body that rotates but has no
+        // inertia about its centre writes none: m |c|^2 alone would read back
+        // as zero central inertia, on which Box2D aborts. A body with fixed
+        // rotation writes m |c|^2; reading ignores it, as Box2D does.
         float inertia = body->GetInertia();
-        if (inertia != 0.0f && inertia - body->GetMass() * b2Dot(center, center) != 0.0f)
+        bool noCentralInertia = inertia - body->GetMass() * b2Dot(center, center) == 0.0f;
+        if (inertia != 0.0f && (body->IsFixedRotation() || !noCentralInertia))
             floatTo("massData-I", inertia, value);
 
         // Hidden twins (see physics/two_sided.h) are not part of the
@@ -403,6 +343,16 @@ void Sorvex::Writer<Value>::springTo(b2Joint* joint, float stiffness, float damp
 
 namespace {
 
+// b2PulleyJoint keeps its local anchors but offers no getter for them.
+// Recomputing them from the world anchors (GetLocalPoint(GetAnchorA()))
+// rounds, by more than the local range allows once a body is far from the
+// origin, so they are read where the joint keeps them.
+struct PulleyAnchors : public b2PulleyJoint
+{
+    static b2Vec2 LocalA(const b2PulleyJoint* joint) { return joint->*(&PulleyAnchors::m_localAnchorA); }
+    static b2Vec2 LocalB(const b2PulleyJoint* joint) { return joint->*(&PulleyAnchors::m_localAnchorB); }
+};
+
 // A distance joint read as a 2.3 distance joint: rigid (minimum equal to
 // maximum) for frequency 0, free between the library's limits otherwise.
 bool MatchesDistanceForm(const b2DistanceJoint* joint, float frequencyHz)
@@ -487,8 +437,8 @@ Value Sorvex::Writer<Value>::joint(b2Joint* joint)
         value["type"] = "pulley";
         vecTo("groundAnchorA", j->GetGroundAnchorA(), value);
         vecTo("groundAnchorB", j->GetGroundAnchorB(), value);
-        vecTo("anchorA", j->GetBodyA()->GetLocalPoint(j->GetAnchorA()), value);
-        vecTo("anchorB", j->GetBodyB()->GetLocalPoint(j->GetAnchorB()), value);
+        vecTo("anchorA", PulleyAnchors::LocalA(j), value);
+        vecTo("anchorB", PulleyAnchors::LocalB(j), value);
         floatTo("lengthA", (j->GetGroundAnchorA() - j->GetAnchorA()).Length(), value);
         floatTo("lengthB", (j->GetGroundAnchorB() - j->GetAnchorB()).Length(), value);
         floatTo("ratio", j->GetRatio(), value);

@@ -97,6 +97,9 @@ b2World* BuildEveryKindWorld(Sorvex& names)
     names.setFixtureName(spinner->CreateFixture(&triangleShape, 3.0f), "blade");
     AddCircle(spinner, 0.2f, 0.5f, b2Vec2(0.5f, 0.3f));
     spinner->SetSleepingAllowed(false);
+    // Spinning about a centre of mass off its origin.
+    spinner->SetAngularVelocity(2.5f);
+    spinner->SetLinearVelocity(b2Vec2(0.75f, -0.25f));
 
     b2Body* slider = AddBody(world, b2_dynamicBody, b2Vec2(10.0f, 3.0f));
     AddBox(slider, 0.5f, 0.25f, 1.0f);

@@ -3,6 +3,7 @@
 // of the world is built, stepped and written without a fault.
 #include "tests/worldjson/sample_worlds.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -60,7 +61,11 @@ void ExpectSkipped(const std::string& document, const std::string& line, size_t 
 
     for (int i = 0; i < 60; ++i)
         world->Step(1.0f / 60.0f, 8, 3);
-    EXPECT_TRUE(read.bodies[1]->GetPosition().IsValid());
+    for (b2Body* body : read.bodies) {
+        if (body) {
+            EXPECT_TRUE(body->GetPosition().IsValid() && body->GetLinearVelocity().IsValid());
+        }
+    }
     Sorvex hex(false), numeric(true);
     EXPECT_FALSE(hex.writeToString(world.get()).empty());
     EXPECT_FALSE(numeric.writeToString(world.get()).empty());
@@ -74,13 +79,12 @@ TEST(WorldJsonHostile, BadBodiesAreSkippedInPlace)
         {R"({"type": "2"})", R"(Skipped body 2: "type" is not an integer)"},
         {R"({"type": 2.5})", R"(Skipped body 2: "type" is not an integer)"},
         {R"({"type": 2, "position": {"x": "7FC00000", "y": 0}})",
-         R"(Skipped body 2: "position" is nan; it must be -1e+06 to 1e+06)"},
+         R"(Skipped body 2: "position" is nan; it must be finite)"},
         {R"({"type": 2, "position": {"x": 0, "y": "7F800000"}})",
-         R"(Skipped body 2: "position" is inf; it must be -1e+06 to 1e+06)"},
+         R"(Skipped body 2: "position" is inf; it must be finite)"},
         {R"({"type": 2, "position": {"x": 1e300, "y": 0}})",
-         R"(Skipped body 2: "position" is inf; it must be -1e+06 to 1e+06)"},
-        {R"({"type": 2, "position": {"x": 2e6, "y": 0}})",
-         R"(Skipped body 2: "position" is 2e+06; it must be -1e+06 to 1e+06)"},
+         R"(Skipped body 2: "position" is inf; it must be finite)"},
+        {R"({"type": 2, "angle": "FF800000"})", R"(Skipped body 2: "angle" is -inf; it must be finite)"},
         {R"({"type": 2, "position": "0"})", R"(Skipped body 2: "position" is not a vector)"},
         {R"({"type": 2, "position": 5})", R"(Skipped body 2: "position" is not a vector)"},
         {R"({"type": 2, "position": {"x": [1], "y": 0}})", R"(Skipped body 2: "position" is not a number)"},
@@ -91,7 +95,9 @@ TEST(WorldJsonHostile, BadBodiesAreSkippedInPlace)
          R"(Skipped body 2: "angle" is "0x3F80000000000000000000...", not eight hex digits)"},
         {R"({"type": 2, "angularVelocity": {}})", R"(Skipped body 2: "angularVelocity" is not a number)"},
         {R"({"type": 2, "linearVelocity": {"x": 0, "y": "FF800000"}})",
-         R"(Skipped body 2: "linearVelocity" is -inf; it must be -1e+06 to 1e+06)"},
+         R"(Skipped body 2: "linearVelocity" is -inf; it must be finite)"},
+        {R"({"type": 2, "angularVelocity": "7FC00000"})",
+         R"(Skipped body 2: "angularVelocity" is nan; it must be finite)"},
         {R"({"type": 2, "linearDamping": -1})", R"(Skipped body 2: "linearDamping" is -1; it must be 0 to 1e+06)"},
         {R"({"type": 2, "angularDamping": "7FC00000"})",
          R"(Skipped body 2: "angularDamping" is nan; it must be 0 to 1e+06)"},
@@ -107,6 +113,15 @@ TEST(WorldJsonHostile, BadBodiesAreSkippedInPlace)
          R"(Skipped body 2: "massData-I" leaves no rotational inertia about "massData-center")"},
         {R"({"type": 2, "name": "heavy", "massData-mass": "7FC00000"})",
          R"(Skipped body 2 "heavy": "massData-mass" is nan; it must be -1e+18 to 1e+18)"},
+        // A null is a value of the wrong type, not a missing one: the number
+        // form writes NaN as null.
+        {R"({"type": 2, "position": {"x": null, "y": 0}})", R"(Skipped body 2: "position" is not a number)"},
+        {R"({"type": 2, "angle": null})", R"(Skipped body 2: "angle" is not a number)"},
+        {R"({"type": 2, "linearVelocity": null})", R"(Skipped body 2: "linearVelocity" is not a vector)"},
+        {R"({"type": null})", R"(Skipped body 2: "type" is not an integer)"},
+        {R"({"type": 2, "awake": null})", R"(Skipped body 2: "awake" is not a boolean)"},
+        {R"({"type": 2, "name": null})", R"(Skipped body 2: "name" is not a string)"},
+        {R"({"type": 2, "massData-mass": 1, "massData-I": null})", R"(Skipped body 2: "massData-I" is not a number)"},
         {R"(17)", R"(Skipped body 2: it is not an object)"},
         {R"([{"type": 2}])", R"(Skipped body 2: it is not an object)"},
     };
@@ -196,6 +211,10 @@ TEST(WorldJsonHostile, BadFixturesAreSkippedAndTheBodyKeepsTheOthers)
         {R"({"density": 1, "circle": {"radius": 0.001, "center": {"x": 1000, "y": 0}}})",
          "Skipped fixture 0 of body 2: its mass would leave body 2 without rotational inertia about its centre of mass"},
         {R"(true)", R"(Skipped fixture 0 of body 2: it is not an object)"},
+        {R"({"circle": {"radius": null}})", R"(Skipped fixture 0 of body 2: "circle.radius" is not a number)"},
+        {R"({"density": null, "circle": {"radius": 1}})", R"(Skipped fixture 0 of body 2: "density" is not a number)"},
+        {R"({"polygon": {"vertices": {"x": [0, 1, null], "y": [0, 0, 1]}}})",
+         R"(Skipped fixture 0 of body 2: "polygon.vertices" is not a number)"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.object);
@@ -224,7 +243,7 @@ TEST(WorldJsonHostile, BadJointsAreSkippedInPlace)
         {R"({"type": "pulley", "bodyA": 2, "bodyB": 3, "lengthA": 1, "lengthB": 1})",
          R"(Skipped joint 1: "ratio" is 0 or missing)"},
         {R"({"type": "pulley", "bodyA": 2, "bodyB": 3, "lengthA": -1, "lengthB": 1, "ratio": 1})",
-         R"(Skipped joint 1: "lengthA" is -1; it must be 0 to 1e+06)"},
+         R"(Skipped joint 1: "lengthA" is -1; it must be 0 to 3.40282e+38)"},
         {R"({"type": "revolute", "bodyA": 2, "bodyB": 3, "anchorA": {"x": "7FC00000", "y": 0}})",
          R"(Skipped joint 1: "anchorA" is nan; it must be -1e+06 to 1e+06)"},
         {R"({"type": "revolute", "bodyA": 2, "bodyB": 3, "maxMotorTorque": -5})",
@@ -242,6 +261,9 @@ TEST(WorldJsonHostile, BadJointsAreSkippedInPlace)
         {R"({"type": "weld", "name": "glue", "bodyA": 2, "bodyB": 2})",
          R"(Skipped joint 1 "glue": "bodyA" and "bodyB" are the same body)"},
         {R"("weld")", R"(Skipped joint 1: it is not an object)"},
+        {R"({"type": "weld", "bodyA": 2, "bodyB": 3, "anchorA": {"x": 1, "y": null}})",
+         R"(Skipped joint 1: "anchorA" is not a number)"},
+        {R"({"type": "weld", "bodyA": null, "bodyB": 3})", R"(Skipped joint 1: "bodyA" is not an integer)"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.object);
@@ -303,6 +325,55 @@ TEST(WorldJsonHostile, GearOnAJointWithAnInactiveBodyIsSkipped)
     const char* gear = R"(, {"type": "gear", "bodyA": 1, "bodyB": 3, "joint1": 0, "joint2": 1, "ratio": 1})";
     ExpectSkipped(WorldWith(inactive, onInactive, gear),
                   R"(Skipped joint 3: "joint2" (1) joins a body that is not active)", SIZE_MAX, 3);
+}
+
+TEST(WorldJsonHostile, NaNWrittenAsNullIsRefusedLikeItsHexForm)
+{
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(1.0f, 2.0f);
+    b2Body* body = world.CreateBody(&def);
+    body->SetTransform(b2Vec2(std::nanf(""), 2.0f), 0.0f);
+    for (bool numeric : {true, false}) {
+        SCOPED_TRACE(numeric ? "numbers" : "hex");
+        Sorvex writer(numeric);
+        std::string document = writer.writeToString(&world);
+        ASSERT_NE(document.find(numeric ? "\"x\" : null" : "\"x\" : \"7FC00000\""), std::string::npos) << document;
+        ReadResult read = ReadCapturing(document);
+        WorldPtr copy(read.world);
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_EQ(read.problems[0], numeric ? R"(Skipped body 0: "position" is not a number)"
+                                            : R"(Skipped body 0: "position" is nan; it must be finite)");
+        EXPECT_EQ(copy->GetBodyCount(), 0);
+    }
+}
+
+TEST(WorldJsonHostile, NullShapesAndArraysStillMeanNone)
+{
+    // Where the format reads null as "none": a shape member (the next one
+    // present is used), the arrays, and "localAxisA" (the older key is read).
+    ReadResult read = ReadCapturing(R"({"autoClearForces": true, "joint": null, "body": [
+        {"type": 2, "fixture": [{"density": 1, "circle": null, "polygon": {"vertices":
+            {"x": [0, 1, 0], "y": [0, 0, 1]}}}]},
+        {"type": 2, "fixture": null},
+        {"type": 0}]})");
+    WorldPtr world(read.world);
+    ASSERT_TRUE(world);
+    EXPECT_EQ(read.output, "");
+    ASSERT_EQ(read.bodies.size(), 3u);
+    ASSERT_EQ(Fixtures(read.bodies[0]).size(), 1u);
+    EXPECT_EQ(Fixtures(read.bodies[0])[0]->GetType(), b2Shape::e_polygon);
+    EXPECT_TRUE(Fixtures(read.bodies[1]).empty());
+
+    read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 0}, {"type": 2}], "joint": [
+        {"type": "prismatic", "bodyA": 0, "bodyB": 1, "localAxisA": null, "localAxis1": {"x": 0, "y": 1}}]})");
+    WorldPtr prismatic(read.world);
+    ASSERT_TRUE(prismatic);
+    ASSERT_EQ(read.joints.size(), 1u);
+    ASSERT_NE(read.joints[0], nullptr) << read.output;
+    EXPECT_EQ(static_cast<b2PrismaticJoint*>(read.joints[0])->GetLocalAxisA(), b2Vec2(0.0f, 1.0f));
 }
 
 TEST(WorldJsonHostile, DocumentsThatAreNoWorldGiveNull)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -286,6 +288,24 @@ TEST(WorldJsonReader, FileFailuresAreReported)
     EXPECT_EQ(output, "Could not open file no/such/folder/world.json for reading\n");
     EXPECT_EQ(reader.readFromFile(nullptr), nullptr);
 
+    // Only regular files are read: a folder, a device (/dev/zero would never
+    // end; the tool's test tries that one) or a pipe (which would wait for a
+    // writer) is refused at once.
+    std::string folder = testing::TempDir() + "worldjson_folder";
+    mkdir(folder.c_str(), 0755);
+    std::string fifo = testing::TempDir() + "worldjson_fifo";
+    mkfifo(fifo.c_str(), 0644);
+    const std::pair<std::string, const char*> refused[] = {
+        {folder, "a folder"}, {"/dev/null", "a device"}, {fifo, "a pipe"}};
+    for (const auto& entry : refused) {
+        output = CaptureStdout([&] { world = reader.readFromFile(entry.first.c_str()); });
+        EXPECT_EQ(world, nullptr);
+        EXPECT_EQ(output, "Could not open file " + entry.first + " for reading: it is " + entry.second +
+                              ", not a regular file\n");
+    }
+    rmdir(folder.c_str());
+    std::remove(fifo.c_str());
+
     std::string path = testing::TempDir() + "worldjson_bad.json";
     std::ofstream(path) << "{ \"gravity\": }";
     output = CaptureStdout([&] { world = reader.readFromFile(path.c_str()); });
@@ -312,10 +332,10 @@ namespace {
 
 // The reader gives a dynamic body's fixtures their density after creating
 // them all (one mass computation instead of one per fixture); the body must
-// end as Box2D leaves it when the fixtures are added one by one. (Each
-// recomputation also moves a spinning body's velocity to its new centre of
-// mass, so one move instead of several may round differently in the last
-// place.)
+// end as Box2D leaves it when the fixtures are added one by one, except for
+// its velocity: Box2D moves a spinning body's velocity with its centre of
+// mass each time the centre moves, while the document holds the velocity of
+// the final centre.
 TEST(WorldJsonReader, BodyEndsAsIfItsFixturesWereAddedOneByOne)
 {
     const char* document = R"({"body": [{"type": 2, "awake": true, "angularVelocity": 2,
@@ -351,9 +371,8 @@ TEST(WorldJsonReader, BodyEndsAsIfItsFixturesWereAddedOneByOne)
     b2MassData mass{5.0f, b2Vec2(0.2f, 0.1f), 10.0f};
     expected->SetMassData(&mass);
 
-    EXPECT_NEAR(body->GetLinearVelocity().x, expected->GetLinearVelocity().x, 1e-6f);
-    EXPECT_NEAR(body->GetLinearVelocity().y, expected->GetLinearVelocity().y, 1e-6f);
-    EXPECT_NE(body->GetLinearVelocity(), b2Vec2(0.5f, 0.0f)) << "the centre moved while the body spins";
+    EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(0.5f, 0.0f));
+    EXPECT_NE(expected->GetLinearVelocity(), b2Vec2(0.5f, 0.0f)) << "Box2D moves the velocity with the centre";
     EXPECT_EQ(body->GetMass(), expected->GetMass());
     EXPECT_EQ(body->GetLocalCenter(), expected->GetLocalCenter());
     EXPECT_EQ(body->GetInertia(), expected->GetInertia());

@@ -486,3 +486,131 @@ TEST(WorldJsonRoundTrip, SpringsComeBackThroughAWriterThatDidNotReadThem)
 }
 
 } // namespace
+
+namespace {
+
+using WorldPtr = std::unique_ptr<b2World>;
+
+float DecodedMember(const Json::Value& object, const char* key)
+{
+    Json::Value copy = object;
+    return Sorvex::jsonToFloat(key, copy, std::nanf(""));
+}
+
+// Box2D keeps the velocity of the centre of mass, and moves it as the
+// centre moves while a body gets its fixtures and mass data: the document
+// holds the velocity of the final centre, which must come back as written.
+TEST(WorldJsonRoundTrip, SpinningBodyKeepsTheVelocityOfItsCentreOfMass)
+{
+    for (bool awake : {true, false}) {
+        SCOPED_TRACE(awake ? "awake" : "asleep");
+        std::string document = std::string(R"({"autoClearForces": true, "body": [{"type": 2, "awake": )") +
+                               (awake ? "true" : "false") +
+                               R"(, "angle": 0.5, "angularVelocity": 3, "linearVelocity": {"x": 1, "y": 2},
+            "massData-mass": 2, "massData-center": {"x": 0.5, "y": 0.25}, "massData-I": 4,
+            "fixture": [{"density": 1, "circle": {"radius": 0.5, "center": {"x": -1, "y": 0}}}]}]})";
+        Sorvex reader(false);
+        ReadResult read = ReadCapturing(reader, document);
+        WorldPtr world(read.world);
+        ASSERT_TRUE(world);
+        b2Body* body = read.bodies[0];
+        EXPECT_EQ(body->IsAwake(), awake);
+        if (awake) {
+            EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(1.0f, 2.0f));
+        } else {
+            // Offset by the shift in advance, within its rounding.
+            EXPECT_NEAR(body->GetLinearVelocity().x, 1.0f, 1e-6f);
+            EXPECT_NEAR(body->GetLinearVelocity().y, 2.0f, 1e-6f);
+        }
+        // And once more through the writer.
+        ReadResult again = ReadCapturing(reader.writeToString(world.get()));
+        WorldPtr copy(again.world);
+        ASSERT_TRUE(copy);
+        EXPECT_NEAR(again.bodies[0]->GetLinearVelocity().x, 1.0f, 2e-6f);
+        EXPECT_NEAR(again.bodies[0]->GetLinearVelocity().y, 2.0f, 2e-6f);
+    }
+}
+
+TEST(WorldJsonRoundTrip, FixedRotationBodyWritesItsInertiaAboutTheOrigin)
+{
+    // GetInertia() of a body with fixed rotation is m |c|^2 (no inertia about
+    // its centre): written, and ignored on reading as Box2D ignores it. A
+    // body that rotates with no inertia about its centre writes none, since
+    // m |c|^2 alone would read back as zero central inertia (an abort).
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.fixedRotation = true;
+    b2Body* fixed = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.25f, b2Vec2(1.5f, -0.5f), 0.0f);
+    fixed->CreateFixture(&box, 2.0f);
+    def.fixedRotation = false;
+    b2Body* inert = world.CreateBody(&def);
+    b2MassData data{3.0f, b2Vec2(1.0f, 2.0f), 0.0f};
+    inert->SetMassData(&data);
+    ASSERT_GT(fixed->GetInertia(), 0.0f);
+    ASSERT_GT(inert->GetInertia(), 0.0f);
+
+    for (bool numeric : {false, true}) {
+        SCOPED_TRACE(numeric ? "numbers" : "hex");
+        Sorvex writer(numeric);
+        Json::Value root = writer.b2j(&world);
+        const Json::Value& fixedValue = root["body"][writer.lookupBodyIndex(fixed)];
+        const Json::Value& inertValue = root["body"][writer.lookupBodyIndex(inert)];
+        EXPECT_EQ(Bits(DecodedMember(fixedValue, "massData-I")), Bits(fixed->GetInertia()));
+        EXPECT_FALSE(inertValue.isMember("massData-I"));
+
+        Sorvex reader(numeric);
+        ReadResult read = ReadCapturing(reader, writer.writeToString(&world));
+        WorldPtr copy(read.world);
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(read.problems.empty()) << read.output;
+        for (b2Body* original : {fixed, inert}) {
+            b2Body* body = read.bodies[size_t(writer.lookupBodyIndex(original))];
+            EXPECT_EQ(body->GetMass(), original->GetMass());
+            EXPECT_EQ(body->GetLocalCenter(), original->GetLocalCenter());
+            EXPECT_EQ(Bits(body->GetInertia()), Bits(original->GetInertia()));
+        }
+    }
+
+    // Documents written before, without the inertia of a body with fixed
+    // rotation, read as they did.
+    ReadResult old = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 2, "fixedRotation": true,
+        "massData-mass": 2, "massData-center": {"x": 1.5, "y": -0.5},
+        "fixture": [{"density": 2, "polygon": {"vertices": {"x": [1, 2, 2, 1], "y": [-0.75, -0.75, -0.25, -0.25]}}}]}]})");
+    WorldPtr oldWorld(old.world);
+    ASSERT_TRUE(oldWorld);
+    EXPECT_EQ(old.output, "");
+    EXPECT_EQ(old.bodies[0]->GetInertia(), 2.0f * (1.5f * 1.5f + 0.5f * 0.5f));
+}
+
+TEST(WorldJsonRoundTrip, PulleyKeepsItsLocalAnchorsBitForBit)
+{
+    // Box2D has no getter for a pulley's local anchors; recomputing them
+    // from the world anchors rounds.
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(1234.567f, 89.123f);
+    def.angle = 0.7f;
+    b2Body* a = world.CreateBody(&def);
+    def.position.Set(-4321.987f, 98.321f);
+    def.angle = -2.1f;
+    b2Body* b = world.CreateBody(&def);
+    b2PulleyJointDef pulley;
+    pulley.Initialize(a, b, b2Vec2(1234.0f, 200.0f), b2Vec2(-4321.0f, 200.0f), a->GetPosition(), b->GetPosition(),
+                      1.5f);
+    pulley.localAnchorA.Set(0.3f, -0.2f);
+    pulley.localAnchorB.Set(-0.7f, 0.1f);
+    world.CreateJoint(&pulley);
+
+    Sorvex writer(false);
+    Json::Value joint = writer.b2j(&world)["joint"][0];
+    EXPECT_EQ(Bits(DecodedMember(joint["anchorA"], "x")), Bits(pulley.localAnchorA.x));
+    EXPECT_EQ(Bits(DecodedMember(joint["anchorA"], "y")), Bits(pulley.localAnchorA.y));
+    EXPECT_EQ(Bits(DecodedMember(joint["anchorB"], "x")), Bits(pulley.localAnchorB.x));
+    EXPECT_EQ(Bits(DecodedMember(joint["anchorB"], "y")), Bits(pulley.localAnchorB.y));
+}
+
+} // namespace

@@ -1,42 +1,65 @@
 // Writing files: the whole document or nothing; an old file survives any
-// failure.
+// failure; only regular files are replaced, symbolic links are written
+// through, and what a killed write left behind is cleaned up. Real files,
+// links, pipes, sockets and devices in a temporary folder.
 #include "tests/worldjson/sample_worlds.h"
+#include "worldjson/document_files.h"
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using WorldPtr = std::unique_ptr<b2World>;
 
+// The user id a root test run drops to for checks of ordinary permissions.
+const uid_t kUnprivileged = 65534;
+
+bool IsRoot() { return geteuid() == 0; }
+
 class WriteFile : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/worldjson_write_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = testing::TempDir() + "worldjson_write_XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_folder = pattern;
         m_world.reset(BuildEveryKindWorld(m_sorvex));
     }
 
-    void TearDown() override
+    void TearDown() override { RemoveAll(m_folder); }
+
+    static void RemoveAll(const std::string& path)
     {
-        for (const std::string& name : Entries())
-            std::remove((m_folder + "/" + name).c_str());
-        rmdir(m_folder.c_str());
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0)
+            return;
+        if (S_ISDIR(info.st_mode)) {
+            for (const std::string& name : EntriesOf(path))
+                RemoveAll(path + "/" + name);
+            rmdir(path.c_str());
+        } else {
+            unlink(path.c_str());
+        }
     }
 
-    std::vector<std::string> Entries() const
+    static std::vector<std::string> EntriesOf(const std::string& folder)
     {
         std::vector<std::string> names;
-        if (DIR* dir = opendir(m_folder.c_str())) {
+        if (DIR* dir = opendir(folder.c_str())) {
             while (dirent* entry = readdir(dir))
                 if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
                     names.push_back(entry->d_name);
@@ -45,6 +68,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+
+    std::vector<std::string> Entries() const { return EntriesOf(m_folder); }
 
     static std::string Contents(const std::string& path)
     {
@@ -59,6 +84,59 @@ protected:
         std::ostringstream text;
         Json::StyledStreamWriter("   ").write(text, m_sorvex.b2j(m_world.get()));
         return text.str();
+    }
+
+    std::string Write(const std::string& path, bool* written = nullptr)
+    {
+        bool result = false;
+        std::string output = CaptureStdout([&] { result = m_sorvex.saveToFile(m_world.get(), path.c_str()); });
+        if (written)
+            *written = result;
+        return output;
+    }
+
+    // Runs f in a child process, which ends with f's status; returns the
+    // status and what the child printed.
+    template <class F>
+    static int InChild(F f, std::string* output = nullptr)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return -1;
+        fflush(stdout);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeEnds[0]);
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            int status = f();
+            fflush(stdout);
+            _exit(status);
+        }
+        close(pipeEnds[1]);
+        std::string text;
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(got));
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (output)
+            *output = text;
+        return status;
+    }
+
+    // Gives the folder to the unprivileged user (when the tests run as root).
+    void ShareFolder()
+    {
+        if (IsRoot()) {
+            ASSERT_EQ(chown(m_folder.c_str(), kUnprivileged, kUnprivileged), 0);
+        }
+    }
+
+    static bool DropPrivileges()
+    {
+        return !IsRoot() || (setgid(kUnprivileged) == 0 && setuid(kUnprivileged) == 0);
     }
 
     std::string m_folder;
@@ -103,20 +181,216 @@ TEST_F(WriteFile, MissingFolderIsReportedAndNothingIsWritten)
     EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(WriteFile, TargetThatCannotBeReplacedIsLeftAsItWas)
+TEST_F(WriteFile, WhatIsNoRegularFileIsRefusedAndLeftAsItWas)
 {
-    // A folder in the target's place: the document is written aside, the
-    // rename fails, and the temporary file is removed.
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        bool needsRoot;
+        std::function<bool(const std::string&)> make;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"folder", "a folder", false, [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }, S_IFDIR},
+        {"pipe", "a pipe", false, [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; }, S_IFIFO},
+        {"socket", "a socket", false,
+         [](const std::string& p) {
+             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             snprintf(address.sun_path, sizeof address.sun_path, "%s", p.c_str());
+             bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             close(fd);
+             return bound;
+         },
+         S_IFSOCK},
+        // The device /dev/full is: as root, a rename would replace it.
+        {"device", "a device", true,
+         [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }, S_IFCHR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !IsRoot()) {
+            printf("(skipped without root: %s)\n", c.name);
+            continue;
+        }
+        std::string path = m_folder + "/" + c.name;
+        ASSERT_TRUE(c.make(path));
+        bool written = true;
+        std::string output = Write(path, &written);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(output,
+                  "Could not open file " + path + " for writing: it is " + c.kind + ", not a regular file\n");
+        struct stat info;
+        ASSERT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(Entries(), std::vector<std::string>{c.name});
+        RemoveAll(path);
+    }
+}
+
+TEST_F(WriteFile, SymbolicLinkIsWrittenThroughAndStaysALink)
+{
+    // world.json -> link.json -> data/real.json: the file the chain names is
+    // replaced in its own folder, keeping its mode; the links stay.
+    ASSERT_EQ(mkdir((m_folder + "/data").c_str(), 0755), 0);
+    std::string real = m_folder + "/data/real.json";
+    std::ofstream(real) << "old";
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("data/real.json", (m_folder + "/link.json").c_str()), 0);
+    ASSERT_EQ(symlink("link.json", (m_folder + "/world.json").c_str()), 0);
+
+    bool written = false;
+    EXPECT_EQ(Write(m_folder + "/world.json", &written), "");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Contents(real), Expected());
+    struct stat info;
+    ASSERT_EQ(lstat((m_folder + "/world.json").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(real.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"data", "link.json", "world.json"}));
+    EXPECT_EQ(EntriesOf(m_folder + "/data"), std::vector<std::string>{"real.json"});
+}
+
+TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
+{
+    ASSERT_EQ(mkdir((m_folder + "/data").c_str(), 0755), 0);
+    std::string link = m_folder + "/world.json";
+    ASSERT_EQ(symlink((m_folder + "/data/new.json").c_str(), link.c_str()), 0);
+    bool written = false;
+    EXPECT_EQ(Write(link, &written), "");
+    EXPECT_TRUE(written);
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Contents(m_folder + "/data/new.json"), Expected());
+
+    // A link into a folder that does not exist, and a link to a folder.
+    ASSERT_EQ(symlink("nowhere/new.json", (m_folder + "/lost.json").c_str()), 0);
+    EXPECT_EQ(Write(m_folder + "/lost.json"), "Could not open file " + m_folder + "/lost.json for writing\n");
+    ASSERT_EQ(symlink("data", (m_folder + "/folder.json").c_str()), 0);
+    EXPECT_EQ(Write(m_folder + "/folder.json"),
+              "Could not open file " + m_folder + "/folder.json for writing: it is a folder, not a regular file\n");
+    EXPECT_EQ(EntriesOf(m_folder + "/data"), std::vector<std::string>{"new.json"});
+    ASSERT_EQ(symlink("loop.json", (m_folder + "/loop.json").c_str()), 0);
+    EXPECT_EQ(Write(m_folder + "/loop.json"),
+              "Could not open file " + m_folder + "/loop.json for writing: Too many levels of symbolic links\n");
+}
+
+TEST_F(WriteFile, ReadOnlyFileIsRefusedToAnOrdinaryUser)
+{
+    // As root the write runs in a child process as an unprivileged user,
+    // who owns the folder and the file.
+    ShareFolder();
     std::string path = m_folder + "/world.json";
-    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-    std::string output = CaptureStdout([&] { m_sorvex.writeToFile(m_world.get(), path.c_str()); });
-    EXPECT_EQ(output.rfind("Could not write file " + path + " (", 0), 0u) << output;
-    EXPECT_NE(output.find("it was left as it was\n"), std::string::npos) << output;
+    std::ofstream(path) << "old";
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (IsRoot()) {
+        ASSERT_EQ(chown(path.c_str(), kUnprivileged, kUnprivileged), 0);
+    }
+    std::string output;
+    int status = InChild(
+        [&] {
+            if (!DropPrivileges())
+                return 3;
+            return m_sorvex.saveToFile(m_world.get(), path.c_str()) ? 1 : 0;
+        },
+        &output);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written; 3: could not drop privileges";
+    EXPECT_EQ(output, "Could not open file " + path + " for writing: Permission denied\n");
+    EXPECT_EQ(Contents(path), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
+}
+
+TEST_F(WriteFile, RootReplacesAReadOnlyFileKeepingItsModeAndOwner)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root";
+    // Root may write a file of mode 444, so it is replaced, as a plain
+    // write would overwrite it; the file stays its owner's and read-only.
+    std::string path = m_folder + "/world.json";
+    std::ofstream(path) << "old";
+    ASSERT_EQ(chown(path.c_str(), kUnprivileged, kUnprivileged), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    bool written = false;
+    EXPECT_EQ(Write(path, &written), "");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Contents(path), Expected());
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    rmdir(path.c_str());
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(info.st_uid, kUnprivileged);
+    EXPECT_EQ(info.st_gid, kUnprivileged);
+}
+
+TEST_F(WriteFile, WriteKilledMidwayLeavesAShortTemporaryThatTheNextWriteRemoves)
+{
+    // A child process writes with a file size limit and the default action
+    // of SIGXFSZ: the kernel kills it in the middle of the write.
+    auto killedWrite = [&](const std::string& path) {
+        return InChild([&] {
+            signal(SIGXFSZ, SIG_DFL);
+            struct rlimit small = {1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &small);
+            m_sorvex.saveToFile(m_world.get(), path.c_str());
+            return 0;
+        });
+    };
+    std::string path = m_folder + "/world.json";
+    const std::string old = "{ \"gravity\" : 0 }\n";
+    std::ofstream(path) << old;
+    int status = killedWrite(path);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    status = killedWrite(m_folder + "/other.json");
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::vector<std::string> left = Entries();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[2], "world.json");
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(left[i].rfind(".worldjson-", 0), 0u) << left[i];
+        EXPECT_LE(left[i].size(), 40u) << left[i];
+    }
+    EXPECT_EQ(Contents(path), old);
+
+    // Writing world.json again removes what its killed write left, and not
+    // what the killed write of other.json left.
+    bool written = false;
+    EXPECT_EQ(Write(path, &written), "");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Contents(path), Expected());
+    std::vector<std::string> now = Entries();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[1], "world.json");
+    EXPECT_TRUE(now[0] == left[0] || now[0] == left[1]);
+    EXPECT_EQ(Write(m_folder + "/other.json"), "");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"other.json", "world.json"}));
+}
+
+TEST_F(WriteFile, TemporaryOfAWriterStillRunningIsLeftAlone)
+{
+    // A temporary of this very process (which is alive) for the same target.
+    std::string path = m_folder + "/world.json";
+    std::string busy = m_folder + "/" + worldjson::DocumentFile::TemporaryName("world.json", long(getpid()), 999);
+    std::ofstream(busy) << "being written";
+    EXPECT_EQ(Write(path), "");
+    EXPECT_EQ(Contents(busy), "being written");
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+TEST_F(WriteFile, LongestFileNameIsWritten)
+{
+    std::string path = m_folder + "/" + std::string(250, 'w') + ".json";
+    bool written = false;
+    EXPECT_EQ(Write(path, &written), "");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(Entries().size(), 1u);
 }
 
 TEST_F(WriteFile, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact)

@@ -94,5 +94,52 @@ if awk -v y="$y" 'BEGIN { exit !(y > 4.7 && y < 5.2) }'; then passed=$((passed +
 expect "step in hex" 0 "$tool" step "$work/drop.json" --steps 1 --hex "$work/dropped_hex.json"
 contains "hex output" "$work/dropped_hex.json" '"y" : "C1200000"'
 
+# Only regular files are read, and what is wrong is said in one line.
+expect "check a folder" 1 "$tool" check "$work"
+contains "folder refused" "$work/out" "Could not open file $work for reading: it is a folder, not a regular file"
+expect "check a device that never ends" 1 timeout 20 "$tool" check /dev/zero
+contains "device refused" "$work/out" "Could not open file /dev/zero for reading: it is a device, not a regular file"
+expect "convert into a folder" 1 "$tool" convert --hex "$corpus/joints_a.json" "$work"
+contains "folder not replaced" "$work/out" "Could not open file $work for writing: it is a folder, not a regular file"
+
+# A mass too small to invert used to read whole, turn the world to NaN when
+# stepped, and convert into a document that check refused.
+echo '{"body":[{"type":2,"fixture":[{"density":1,"circle":{"radius":"1F000000"}}]}]}' >"$work/tiny.json"
+expect "check a fixture of a mass too small to invert" 1 "$tool" check "$work/tiny.json"
+contains "tiny mass refused" "$work/out" "Skipped fixture 0 of body 0: its mass would give body 0 a mass of"
+expect "convert refuses it" 1 "$tool" convert --numeric "$work/tiny.json" "$work/tiny_out.json"
+expect "nothing converted" 1 test -e "$work/tiny_out.json"
+
+# Whatever stepping makes of a readable world reads back: these bodies start
+# near what was once the limit of positions and move past it.
+cat >"$work/far.json" <<'DOC'
+{"gravity": {"x": 0, "y": -10}, "autoClearForces": true, "body": [
+ {"type": 2, "awake": true, "position": {"x": 999999, "y": -999999}, "linearVelocity": {"x": 100, "y": -100},
+  "angularVelocity": 20, "fixture": [{"density": 1, "circle": {"radius": 0.5, "center": {"x": 3, "y": 0}}}]},
+ {"type": 2, "awake": true, "position": {"x": -999999, "y": 999999}, "linearVelocity": {"x": -100, "y": 100},
+  "fixture": [{"density": 1, "circle": {"radius": 0.5}}]}]}
+DOC
+for form in --numeric --hex; do
+  expect "step past the old limit ($form)" 0 "$tool" step "$work/far.json" --steps 60 $form "$work/far_out.json"
+  expect "stepped far document reads back ($form)" 0 "$tool" check "$work/far_out.json"
+  contains "read whole ($form)" "$work/out" "read whole"
+done
+
+# Bodies that collide with nothing gather at one point: before Box2D's broad
+# phase is asked to pair more fixtures than it can, step stops.
+awk 'BEGIN {
+  n = 4200; printf "{\"autoClearForces\": true, \"body\": [";
+  for (i = 0; i < n; ++i) {
+    a = 2 * 3.14159265 * i / n; x = 100 * cos(a); y = 100 * sin(a);
+    printf "%s{\"type\": 2, \"awake\": true, \"allowSleep\": false, \"position\": {\"x\": %.6f, \"y\": %.6f}, ", (i ? "," : ""), x, y;
+    printf "\"linearVelocity\": {\"x\": %.6f, \"y\": %.6f}, ", -x, -y;
+    printf "\"fixture\": [{\"density\": 1, \"filter-maskBits\": 0, \"circle\": {\"radius\": 0.5}}]}\n";
+  }
+  print "]}" }' >"$work/gather.json"
+expect "gathering world reads" 0 "$tool" check "$work/gather.json"
+expect "step stops before the broad phase overflows" 1 "$tool" step "$work/gather.json" --steps 90 "$work/gathered.json"
+contains "crowd refused" "$work/out" "fixtures overlap in more than 8388608 pairs, more than Box2D can pair in one step; not stepped further"
+expect "nothing written for a crowd" 1 test -e "$work/gathered.json"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,155 @@
+// The reader's checks of untrusted document values: JSON types, ranges, and
+// the mass a body's fixtures and mass data give it. Nothing here builds
+// Box2D objects; sorvex_reader.cpp does, once a check has passed.
+//
+// Internal to the serializer.
+#pragma once
+
+#include "physics/compat.h"
+
+#include <json/json.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace worldjson {
+
+struct Range
+{
+    float low;
+    float high;
+};
+
+// The ranges of value_limits.h, by what a value measures.
+extern const Range kCoordinateRange;    // local coordinates, gravity
+extern const Range kLengthRange;        // radii, joint lengths
+extern const Range kStateRange;         // positions, angles, velocities, world points
+extern const Range kStateLengthRange;   // current pulley lengths
+extern const Range kSignedRange;        // rates that may be negative
+extern const Range kNonNegativeRange;   // rates that may not
+extern const Range kMassRange;          // mass data
+extern const Range kInertiaRange;       // mass data
+extern const Range kNonNegativeQuantityRange; // densities, forces, torques
+
+// Document text for a message, cut short so that a hostile document cannot
+// flood the output.
+std::string Quote(const char* begin, const char* end);
+std::string FormatNumber(double value);
+
+// Eight hex digits (either case) to the float with those bits.
+bool ParseHex(const char* begin, const char* end, float& result);
+// The float a JSON value stands for: an integer, a real, a boolean or a hex
+// string. False for anything else (null included).
+bool DecodeFloat(const Json::Value& value, float& result);
+// A member of an object, or null when the object has no such member. A
+// member that is JSON null is returned: whether null means "missing"
+// depends on where it stands.
+const Json::Value* Member(const Json::Value& object, const char* key);
+// The same, with a JSON null member counted as missing (shape members and
+// arrays, where the format reads null as "none").
+const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key);
+
+// "body 3" or "body 3 "name"", for messages.
+std::string Describe(const char* kind, size_t index, const std::string& name);
+
+// Reads the members of one document object with their checks. The first
+// problem is kept and later reads give their defaults, so a caller reads
+// everything it needs and then asks whether it all passed. A member that
+// is present but JSON null is of the wrong type, like any other.
+class Fields
+{
+public:
+    explicit Fields(const Json::Value& object, const char* prefix = nullptr)
+        : m_object(object), m_prefix(prefix)
+    {
+    }
+
+    bool failed() const { return !m_problem.empty(); }
+    const std::string& problem() const { return m_problem; }
+    void fail(const std::string& problem);
+
+    // Present and not null.
+    const Json::Value* member(const char* key) const { return MemberUnlessNull(m_object, key); }
+
+    float number(const char* key, float defaultValue, Range range);
+    // A vector in the object form: an object with "x" and "y", or the
+    // integer 0 for the zero vector.
+    b2Vec2 vector(const char* key, b2Vec2 defaultValue, Range range);
+    // A vertex list in the array form: parallel "x" and "y" arrays.
+    bool vertices(const char* key, std::vector<b2Vec2>& result, size_t minCount, size_t maxCount);
+    bool flag(const char* key, bool defaultValue);
+    int integer(const char* key, int defaultValue, int low, int high);
+    // The string member, or an empty one when it is missing.
+    std::string text(const char* key);
+    // An array member; null when it is missing or JSON null.
+    const Json::Value* array(const char* key);
+
+    // The member's name as messages quote it.
+    std::string name(const char* key) const;
+    // A check of a value already read: records "KEY is VALUE; it must be
+    // LOW to HIGH" when it fails.
+    bool inRange(const char* key, float f, Range range);
+
+private:
+    // Present, null included; nothing once a problem was found.
+    const Json::Value* present(const char* key) const { return failed() ? nullptr : Member(m_object, key); }
+    bool decode(const char* key, const Json::Value& value, float& result);
+
+    const Json::Value& m_object;
+    const char* m_prefix;
+    std::string m_problem;
+};
+
+bool IsUsableAxis(const b2Vec2& axis);
+// True when a world point has finite coordinates in the body's frame.
+bool IsFiniteInBodyFrame(const b2Body* body, const b2Vec2& worldPoint);
+
+// Why body->SetMassData(&data) would abort or leave Box2D a mass or
+// rotational inertia it cannot invert; empty when it is fine. A dynamic
+// body takes a mass of 0 or less as 1, and ignores the inertia when it has
+// fixed rotation; static and kinematic bodies ignore mass data.
+std::string MassDataProblem(const b2Body* body, const b2MassData& data);
+
+// Why body->CreateFixture(&def) would abort or leave the body a mass or
+// rotational inertia Box2D cannot invert; empty when it is fine.
+std::string FixtureMassProblem(const b2Body* body, const b2FixtureDef& def, size_t bodyIndex);
+
+// The fixtures of a dynamic body are created without density and given it
+// all at once: b2Body::CreateFixture recomputes the body's mass over all its
+// fixtures each time a dense one is added, which makes a body of n fixtures
+// cost n^2 (minutes for a document of a few megabytes). The mass Box2D ends
+// with is the same: it sums the final fixture list either way.
+//
+// Box2D aborts when the inertia about the centre of mass rounds away, and
+// divides by the mass and that inertia: a mass or inertia too small for a
+// finite inverse (a tiny circle, a subnormal density) gives every body it
+// touches NaN, and a sum that overflows does the same.
+class DensityPlan
+{
+public:
+    explicit DensityPlan(bool fixedRotation) : m_fixedRotation(fixedRotation) {}
+
+    // Why adding this fixture would leave the body a mass Box2D cannot use;
+    // empty when it is fine. Running sums in document order, with a margin
+    // well above their rounding; finish() checks Box2D's exact sum.
+    std::string problem(const b2FixtureDef& def, size_t bodyIndex) const;
+
+    // Records a fixture created without density (and its twin, when the
+    // body's newest fixture is one) that is to get `density`.
+    void add(b2Fixture* fixture, float density, const b2FixtureDef& def);
+
+    // Gives the fixtures their densities and the body its mass. Why not
+    // (and nothing changed) when Box2D's own sum would abort or leave a
+    // mass or inertia it cannot invert; empty when it was done.
+    std::string finish(b2Body* body);
+
+private:
+    bool m_fixedRotation;
+    float m_mass = 0.0f;
+    b2Vec2 m_moment{0.0f, 0.0f};
+    float m_inertia = 0.0f;
+    std::vector<std::pair<b2Fixture*, float>> m_pending;
+};
+
+} // namespace worldjson
