@@ -1,6 +1,7 @@
 #include "app/panel.h"
 
 #include "app/app.h"
+#include "app/screenshot.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -8,7 +9,17 @@
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl2.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,7 +60,35 @@ struct PanelKeyEvent
 };
 std::deque<PanelKeyEvent> keyQueue;
 
-bool InsidePanel(int x) { return x >= tw; }
+bool shown = true;
+
+// The scale in use and the one asked for, applied before the next frame:
+// the font atlas cannot change inside a frame.
+float scale = 1.0f;
+float requestedScale = 1.0f;
+ImGuiStyle baseStyle; // the style at scale 1
+const float k_baseFontPixels = 13.0f;
+const float k_fieldWidth = 90.0f;
+const float k_plotHeight = 36.0f;
+
+// The scene filter above the list, and how many of its matches the preview
+// under it shows.
+char filterText[64] = "";
+const int k_previewedMatches = 8;
+
+bool screenshotRequested = false;
+std::string screenshotMessage;
+// The Tools section was just opened: scroll so that it shows.
+bool scrollToTools = false;
+
+struct NamedControl
+{
+    const char* name;
+    ImVec2 min, max;
+};
+std::vector<NamedControl> drawnControls; // in the last frame
+
+bool InsidePanel(int x) { return shown && x >= tw; }
 
 bool AnyButtonOwned()
 {
@@ -162,6 +201,77 @@ void FloatField(const char* label, float* value, float lo, float hi)
     *value = b2Clamp(*value, lo, hi);
 }
 
+// Remembers where the last item was drawn, under a name.
+void Remember(const char* name)
+{
+    drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+}
+
+bool TitleMatches(const char* title, const char* filter)
+{
+    std::string lowerTitle(title), lowerFilter(filter);
+    for (std::string* text : {&lowerTitle, &lowerFilter})
+        for (char& c : *text)
+            c = char(tolower(static_cast<unsigned char>(c)));
+    return lowerTitle.find(lowerFilter) != std::string::npos;
+}
+
+std::vector<int> SceneMatches()
+{
+    std::vector<int> matches;
+    for (int i = 0; i < testCount; ++i)
+        if (TitleMatches(g_testEntries[i].name, filterText))
+            matches.push_back(i);
+    return matches;
+}
+
+// The matches under the filter field while one types: the first one is what
+// Enter picks. It takes no input, so a click goes to what lies below.
+void MatchPreview(const std::vector<int>& matches)
+{
+    ImVec2 fieldMin = ImGui::GetItemRectMin(), fieldMax = ImGui::GetItemRectMax();
+    ImGui::SetNextWindowPos(ImVec2(fieldMin.x, fieldMax.y + 1.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(fieldMax.x - fieldMin.x, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                             ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::Begin("##matches", nullptr, flags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    int shownMatches = std::min(int(matches.size()), k_previewedMatches);
+    for (int i = 0; i < shownMatches; ++i)
+        ImGui::Selectable(g_testEntries[matches[i]].name, i == 0);
+    if (matches.empty())
+        ImGui::TextDisabled("no scene matches");
+    else if (int(matches.size()) > shownMatches)
+        ImGui::TextDisabled("and %d more", int(matches.size()) - shownMatches);
+    ImGui::End();
+}
+
+// "Tests" and, on its line, the filter field: as tall as the text, so the
+// controls below keep their places.
+void TitleAndFilter()
+{
+    ImGui::TextUnformatted("Tests");
+    ImGui::SameLine();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
+    ImGui::SetNextItemWidth(-1.0f);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+    bool enter = ImGui::InputTextWithHint("##filter", "filter", filterText, sizeof(filterText), flags);
+    bool typing = ImGui::IsItemActive();
+    ImGui::PopStyleVar();
+    Remember("Filter");
+
+    if (filterText[0] == '\0')
+        return;
+    std::vector<int> matches = SceneMatches();
+    if (enter && !matches.empty())
+        testSelection = matches[0];
+    if (typing)
+        MatchPreview(matches);
+}
+
+// The scene list: the titles that contain the filter's text.
 void SceneList()
 {
     ImGui::SetNextItemWidth(-1.0f);
@@ -171,6 +281,8 @@ void SceneList()
     if (ImGui::IsKeyPressed(kEscape, false))
         ImGui::CloseCurrentPopup();
     for (int i = 0; i < testCount; ++i) {
+        if (!TitleMatches(g_testEntries[i].name, filterText))
+            continue;
         bool selected = i == testSelection;
         if (ImGui::Selectable(g_testEntries[i].name, selected))
             testSelection = i;
@@ -180,13 +292,88 @@ void SceneList()
     ImGui::EndCombo();
 }
 
+// Three figures or so, which fit the plot's width: 0.65, 16.8, 143.
+const char* TimeFormat(float ms) { return ms < 10.0f ? "%.2f" : ms < 100.0f ? "%.1f" : "%.0f"; }
+
+void PlotTimes(const char* id, const char* label, const TimeSeries& series)
+{
+    char current[16], max[16], overlay[64];
+    snprintf(current, sizeof(current), TimeFormat(series.Current()), series.Current());
+    snprintf(max, sizeof(max), TimeFormat(series.Max()), series.Max());
+    snprintf(overlay, sizeof(overlay), "%s %s ms, max %s", label, current, max);
+    float top = 1.1f * std::max(series.Max(), 1.0f);
+    ImGui::SetNextItemWidth(-1.0f); // a plot's own size takes no negative width
+    ImGui::PlotLines(id, series.Values(), series.Count(), series.Offset(), overlay, 0.0f, top,
+                     ImVec2(0.0f, k_plotHeight * scale));
+}
+
+void TakeScreenshot()
+{
+    test->m_debugDraw.Flush();
+    RgbImage image = ReadPixels(tx, ty, tw, th);
+    std::string name, error;
+    if (!SavePng(image, ScreenshotStem(entry->name, time(nullptr)), &name, &error)) {
+        screenshotMessage = "Screenshot failed: " + error;
+        return;
+    }
+    char folder[4096];
+    screenshotMessage = "Saved " + (getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : "") + name;
+}
+
+// Scrolls the panel so that content from top to bottom (cursor positions)
+// shows, its top first when it is taller than the panel.
+void ScrollToShow(float top, float bottom)
+{
+    float needed = bottom + ImGui::GetStyle().WindowPadding.y - ImGui::GetWindowHeight();
+    ImGui::SetScrollY(std::min(top, std::max(ImGui::GetScrollY(), needed)));
+}
+
+void ToolsSection()
+{
+    float top = ImGui::GetCursorPosY();
+    bool open = ImGui::CollapsingHeader("Tools");
+    Remember("Tools");
+    if (open && ImGui::IsItemToggledOpen())
+        scrollToTools = true;
+    if (!open)
+        return;
+
+    PlotTimes("##step", "Step", frameStats.step);
+    PlotTimes("##frame", "Frame", frameStats.frame);
+
+    ImVec2 buttonSize(-1.0f, 0.0f);
+    if (ImGui::Button("Screenshot", buttonSize))
+        screenshotRequested = true;
+    Remember("Screenshot");
+    if (!screenshotMessage.empty())
+        ImGui::TextWrapped("%s", screenshotMessage.c_str());
+
+    if (ImGui::Button("Run all scenes", buttonSize))
+        StartTour();
+    Remember("Run all scenes");
+    if (TourRunning())
+        ImGui::TextWrapped("Scene %d of %d; any key or click stops", TourRow() + 1, testCount);
+
+    float value = requestedScale;
+    ImGui::SetNextItemWidth(k_fieldWidth * scale);
+    if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", kNumberField))
+        SetPanelScale(value);
+    Remember("UI Scale");
+    ImGui::TextDisabled("Tab hides the panel");
+
+    if (scrollToTools) {
+        ScrollToShow(top, ImGui::GetCursorPosY());
+        scrollToTools = false;
+    }
+}
+
 void Controls()
 {
-    ImGui::TextUnformatted("Tests");
+    TitleAndFilter();
     SceneList();
     ImGui::Separator();
 
-    ImGui::PushItemWidth(90.0f);
+    ImGui::PushItemWidth(k_fieldWidth * scale);
     IntField("Vel Iters", &settings.velocityIterations, 1, 500);
     IntField("Pos Iters", &settings.positionIterations, 0, 100);
     FloatField("Hertz", &settingsHz, 5.0f, 200.0f);
@@ -223,6 +410,8 @@ void Controls()
         Restart(0);
     if (ImGui::Button("Quit", buttonSize))
         Exit(0);
+
+    ToolsSection();
 }
 
 void CompactStyle()
@@ -238,6 +427,42 @@ void CompactStyle()
     // Opaque, so that long overlay lines of the view do not show through.
     style.Colors[ImGuiCol_WindowBg].w = 1.0f;
     style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+    baseStyle = style;
+}
+
+// A new scale: the default font drawn at that size (its glyphs are pixels,
+// crisp at whole multiples), the style's sizes scaled, the view resized.
+void ApplyScale()
+{
+    if (requestedScale == scale)
+        return;
+    scale = requestedScale;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontConfig font;
+    font.SizePixels = k_baseFontPixels * scale;
+    io.Fonts->AddFontDefault(&font);
+    ImGui_ImplOpenGL2_DestroyFontsTexture(); // the next frame makes the new one
+    ImGuiStyle& style = ImGui::GetStyle();
+    style = baseStyle;
+    if (scale != 1.0f)
+        style.ScaleAllSizes(scale);
+    RefreshProjection();
+}
+
+// Ctrl with + (or =) and - (or _): the panel's scale a step up or down.
+int ScaleKeyDirection(unsigned char key)
+{
+    switch (key) {
+    case '+':
+    case '=':
+        return 1;
+    case '-':
+    case '_':
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -253,11 +478,38 @@ void PanelInit()
     initialised = true;
 }
 
+bool PanelShown() { return shown; }
+
+void SetPanelShown(bool show) { shown = show; }
+
+float PanelScale() { return scale; }
+
+void SetPanelScale(float newScale)
+{
+    requestedScale = b2Clamp(newScale, k_minPanelScale, k_maxPanelScale);
+}
+
+int PanelWidth() { return shown ? int(lroundf(kPanelWidth * scale)) : 0; }
+
+bool PanelControlCenter(const char* name, int* x, int* y)
+{
+    for (const NamedControl& control : drawnControls) {
+        if (std::string(control.name) == name) {
+            *x = int(0.5f * (control.min.x + control.max.x));
+            *y = int(0.5f * (control.min.y + control.max.y));
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* PanelScreenshotMessage() { return screenshotMessage.c_str(); }
+
 void PanelViewportArea(int windowWidth, int windowHeight, int* x, int* y, int* w, int* h)
 {
     *x = 0;
     *y = 0;
-    *w = windowWidth > kPanelWidth + 1 ? windowWidth - kPanelWidth : 1;
+    *w = std::max(windowWidth - PanelWidth(), 1);
     *h = windowHeight > 0 ? windowHeight : 1;
 }
 
@@ -266,6 +518,7 @@ void PanelDraw()
     if (!initialised)
         return;
 
+    ApplyScale();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width), float(height));
     ApplyQueuedKeys();
@@ -275,15 +528,30 @@ void PanelDraw()
     for (int b = 0; b < kButtons; ++b)
         pressPending[b] = false;
 
-    ImGui::SetNextWindowPos(ImVec2(float(width - kPanelWidth), 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(float(kPanelWidth), float(height)));
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    ImGui::Begin("Controls", nullptr, flags);
-    Controls();
-    ImGui::End();
+    drawnControls.clear();
+    if (shown) {
+        ImGui::SetNextWindowPos(ImVec2(float(width - PanelWidth()), 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(float(PanelWidth()), float(height)));
+        ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_NoSavedSettings;
+        ImGui::Begin("Controls", nullptr, flags);
+        Controls();
+        ImGui::End();
+    } else {
+        // Hidden, the panel keeps no list open for when it shows again.
+        if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0)
+            ImGui::ClosePopupToLevel(0, false);
+        sceneListOpen = false;
+    }
     ImGui::Render();
     editingField = TextFieldBeingEdited();
+
+    // The view is complete and the panel not yet drawn over the window.
+    if (screenshotRequested) {
+        screenshotRequested = false;
+        TakeScreenshot();
+    }
 
     // The frame has seen the presses; now let deferred releases through.
     for (int b = 0; b < kButtons; ++b) {
@@ -304,12 +572,22 @@ bool PanelTakesKey(unsigned char key)
     return PanelEditingField() || (initialised && key == kEscape && sceneListOpen);
 }
 
+bool PanelNeedsModifiers(unsigned char key) { return PanelTakesKey(key) || ScaleKeyDirection(key) != 0; }
+
 bool PanelKeyboard(unsigned char key, int modifiers)
 {
     panelKeys[key] = PanelTakesKey(key);
-    if (panelKeys[key])
+    if (panelKeys[key]) {
         QueueKey(key, true, key, modifiers);
-    return panelKeys[key];
+        return true;
+    }
+    int direction = ScaleKeyDirection(key);
+    if (direction == 0 || (modifiers & GLUT_ACTIVE_CTRL) == 0)
+        return false;
+    // Keys move in whole steps, also from a scale typed in between.
+    float steps = std::round(requestedScale / k_panelScaleStep) + float(direction);
+    SetPanelScale(steps * k_panelScaleStep);
+    return true;
 }
 
 bool PanelKeyboardUp(unsigned char key)
