@@ -207,6 +207,14 @@ void Remember(const char* name)
     drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
 }
 
+// The same for a number field, whose item also holds its -/+ buttons and
+// label: its place is the left end, where one types.
+void RememberNumberField(const char* name)
+{
+    ImVec2 min = ImGui::GetItemRectMin();
+    drawnControls.push_back(NamedControl{name, min, ImVec2(min.x + ImGui::GetFrameHeight(), ImGui::GetItemRectMax().y)});
+}
+
 bool TitleMatches(const char* title, const char* filter)
 {
     std::string lowerTitle(title), lowerFilter(filter);
@@ -358,7 +366,7 @@ void ToolsSection()
     ImGui::SetNextItemWidth(k_fieldWidth * scale);
     if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", kNumberField))
         SetPanelScale(value);
-    Remember("UI Scale");
+    RememberNumberField("UI Scale");
     ImGui::TextDisabled("Tab hides the panel");
 
     if (scrollToTools) {
