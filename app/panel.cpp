@@ -453,8 +453,7 @@ void ApplyScale()
     ImGui_ImplOpenGL2_DestroyFontsTexture(); // the next frame makes the new one
     ImGuiStyle& style = ImGui::GetStyle();
     style = baseStyle;
-    if (scale != 1.0f)
-        style.ScaleAllSizes(scale);
+    style.ScaleAllSizes(scale);
     RefreshProjection();
 }
 
