@@ -69,10 +69,7 @@ void Quit(int status)
     exit(status);
 }
 
-float MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<float, std::milli>(Clock::now() - start).count();
-}
+float Milliseconds(Clock::duration duration) { return std::chrono::duration<float, std::milli>(duration).count(); }
 
 // Counts the frames of the tour's scene once it runs, and moves on to the
 // next row when they are done (the switch comes at the end of the frame).
@@ -152,7 +149,7 @@ void SimulationLoop()
 {
     Clock::time_point frameStart = Clock::now();
     if (frameStarted)
-        frameStats.frame.Add(std::chrono::duration<float, std::milli>(frameStart - lastFrameStart).count());
+        frameStats.frame.Add(Milliseconds(frameStart - lastFrameStart));
     frameStarted = true;
     lastFrameStart = frameStart;
 
@@ -166,7 +163,7 @@ void SimulationLoop()
     b2Vec2 oldCenter = settings.viewCenter;
     Clock::time_point stepStart = Clock::now();
     test->Step(&settings);
-    frameStats.step.Add(MillisecondsSince(stepStart));
+    frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
     if (oldCenter.x != settings.viewCenter.x || oldCenter.y != settings.viewCenter.y)
         RefreshProjection();
 
@@ -213,7 +210,7 @@ void Timer(int)
 }
 
 // Only the panel uses the modifier state, and freeglut knows it only inside
-// an input callback: it is read just for the keys the panel takes.
+// an input callback: it is read just for the keys the panel may take.
 void Keyboard(unsigned char key, int x, int y)
 {
     KeyboardWithModifiers(key, x, y, PanelNeedsModifiers(key) ? glutGetModifiers() : 0);

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,9 @@ inline std::vector<unsigned char> ShownPixels(int x, int y, int w, int h)
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, height - y - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    const size_t rowBytes = size_t(w) * 3;
     for (int row = 0; row < h; ++row)
-        std::copy_n(bottomUp.begin() + size_t(h - 1 - row) * w * 3, size_t(w) * 3, topDown.begin() + size_t(row) * w * 3);
+        std::copy_n(bottomUp.begin() + (h - 1 - row) * rowBytes, rowBytes, topDown.begin() + row * rowBytes);
     return topDown;
 }
 

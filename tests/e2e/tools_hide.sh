@@ -29,7 +29,8 @@ floor=$(e2e_count_colour "$hidden" "$FLOOR_UNDER_PANEL" "$STATIC" 8)
 moved=$(compare -metric AE "$shown[${VIEW_W}x${BELOW_TEXT_H}+0+40]" \
     "$hidden[${VIEW_W}x${BELOW_TEXT_H}+${SHIFT}+40]" null: 2>&1) || true
 [[ "$moved" =~ ^[0-9.e+]+$ ]] || fail "cannot compare the moved view: $moved"
-[ "$(awk -v n="$moved" 'BEGIN { print int(n) }')" -lt 100 ] || fail "the view is not the old one moved by $SHIFT pixels ($moved pixels differ)"
+[ "$(awk -v n="$moved" 'BEGIN { print int(n) }')" -lt 100 ] ||
+    fail "the view is not the old one moved by $SHIFT pixels ($moved pixels differ)"
 unmoved=$(e2e_diff "$shown" "$hidden" "${VIEW_W}x${BELOW_TEXT_H}+0+40")
 [ "$unmoved" -gt 2000 ] || fail "the picture did not move to the new centre ($unmoved pixels differ)"
 

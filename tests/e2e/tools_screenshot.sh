@@ -28,7 +28,8 @@ files=(*.png)
 [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || fail "one press wrote $(ls | wc -l) files: $(ls)"
 shot=${files[0]}
 [[ "$shot" =~ ^Pyramid-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "the file is named '$shot'"
-[ "$(e2e_image_size "$shot")" = "${VIEW_W}x${WINDOW_H}" ] || fail "the file is $(e2e_image_size "$shot"), not the view's size"
+size=$(e2e_image_size "$shot")
+[ "$size" = "${VIEW_W}x${WINDOW_H}" ] || fail "the file is $size, not the view's size"
 convert "$window" -crop "${VIEW_W}x${WINDOW_H}+0+0" +repage "$E2E_DIR/view_of_window.png"
 differ=$(e2e_diff "$shot" "$E2E_DIR/view_of_window.png")
 [ "$differ" -eq 0 ] || fail "the file is not the view as the window shows it ($differ pixels differ)"
