@@ -193,8 +193,7 @@ class InTemporaryFolder
 public:
     InTemporaryFolder()
     {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/scenelab-shots-XXXXXX";
+        std::string pattern = testing::TempDir() + "scenelab-shots-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (mkdtemp(name.data()) == nullptr || getcwd(m_old, sizeof(m_old)) == nullptr || chdir(name.data()) != 0)
