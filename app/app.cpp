@@ -5,6 +5,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <chrono>
 #include <cstdlib>
 
 Settings settings;
@@ -20,6 +21,7 @@ TestEntry* entry = nullptr;
 Test* test = nullptr;
 bool rMouseDown = false;
 b2Vec2 lastp;
+FrameStats frameStats;
 
 namespace {
 
@@ -33,6 +35,20 @@ const float kMinKeyZoom = 0.02f;
 // maps to a finite world point and the view keeps a width.
 const float kMaxWheelZoom = 1e4f;
 const float kMinWheelZoom = 1e-4f;
+const unsigned char k_tab = '\t';
+
+using Clock = std::chrono::steady_clock;
+bool frameStarted = false;
+Clock::time_point lastFrameStart;
+
+struct Tour
+{
+    bool running = false;
+    int row = 0;
+    int framesPerScene = 0;
+    int framesLeft = 0;
+};
+Tour tour;
 
 void ReplaceScene()
 {
@@ -51,6 +67,23 @@ void Quit(int status)
 {
     glutLeaveMainLoop();
     exit(status);
+}
+
+float Milliseconds(Clock::duration duration) { return std::chrono::duration<float, std::milli>(duration).count(); }
+
+// Counts the frames of the tour's scene once it runs, and moves on to the
+// next row when they are done (the switch comes at the end of the frame).
+void AdvanceTour()
+{
+    if (!tour.running || testIndex != tour.row || --tour.framesLeft > 0)
+        return;
+    if (tour.row == testCount - 1) {
+        tour.running = false;
+        return;
+    }
+    ++tour.row;
+    testSelection = tour.row;
+    tour.framesLeft = tour.framesPerScene;
 }
 
 } // namespace
@@ -114,6 +147,12 @@ void Resize(int w, int h)
 
 void SimulationLoop()
 {
+    Clock::time_point frameStart = Clock::now();
+    if (frameStarted)
+        frameStats.frame.Add(Milliseconds(frameStart - lastFrameStart));
+    frameStarted = true;
+    lastFrameStart = frameStart;
+
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -122,7 +161,9 @@ void SimulationLoop()
     settings.hz = settingsHz;
 
     b2Vec2 oldCenter = settings.viewCenter;
+    Clock::time_point stepStart = Clock::now();
     test->Step(&settings);
+    frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
     if (oldCenter.x != settings.viewCenter.x || oldCenter.y != settings.viewCenter.y)
         RefreshProjection();
 
@@ -131,8 +172,25 @@ void SimulationLoop()
 
     glutSwapBuffers();
 
+    AdvanceTour();
     SwitchSceneIfSelected();
 }
+
+void StartTour(int framesPerScene)
+{
+    tour.running = true;
+    tour.row = 0;
+    tour.framesPerScene = b2Max(framesPerScene, 1);
+    tour.framesLeft = tour.framesPerScene;
+    testSelection = 0;
+    settings.pause = 0;
+}
+
+void StopTour() { tour.running = false; }
+
+bool TourRunning() { return tour.running; }
+
+int TourRow() { return tour.row; }
 
 void SwitchSceneIfSelected()
 {
@@ -152,14 +210,18 @@ void Timer(int)
 }
 
 // Only the panel uses the modifier state, and freeglut knows it only inside
-// an input callback: it is read just for the keys the panel takes.
+// an input callback: it is read just for the keys the panel may take.
 void Keyboard(unsigned char key, int x, int y)
 {
-    KeyboardWithModifiers(key, x, y, PanelTakesKey(key) ? glutGetModifiers() : 0);
+    KeyboardWithModifiers(key, x, y, PanelNeedsModifiers(key) ? glutGetModifiers() : 0);
 }
 
 void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
 {
+    if (tour.running) {
+        StopTour();
+        return;
+    }
     if (PanelKeyboard(key, modifiers))
         return;
 
@@ -195,6 +257,10 @@ void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
         if (testSelection == testCount)
             testSelection = 0;
         break;
+    case k_tab:
+        SetPanelShown(!PanelShown());
+        RefreshProjection();
+        break;
     default:
         if (test)
             test->Keyboard(key);
@@ -208,6 +274,10 @@ void KeyboardSpecial(int key, int x, int y)
 
 void KeyboardSpecialWithModifiers(int key, int, int, int modifiers)
 {
+    if (tour.running) {
+        StopTour();
+        return;
+    }
     if (PanelSpecial(key, modifiers))
         return;
 
@@ -249,6 +319,10 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseWithModifiers(int button, int state, int x, int y, int modifiers)
 {
+    if (tour.running && state == GLUT_DOWN) {
+        StopTour();
+        return;
+    }
     if (PanelMouse(button, state, x, y, modifiers))
         return;
 

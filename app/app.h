@@ -2,6 +2,7 @@
 // frame loop and the routing of input to the running scene.
 #pragma once
 
+#include "app/frame_stats.h"
 #include "framework/test.h"
 
 extern Settings settings;
@@ -17,6 +18,8 @@ extern TestEntry* entry;
 extern Test* test;
 extern bool rMouseDown;
 extern b2Vec2 lastp;
+// Step and frame times of the last frames (the panel's frame plot).
+extern FrameStats frameStats;
 
 // Start-up before the window exists: counts the registry rows, selects the
 // first scene and creates it.
@@ -51,3 +54,14 @@ void KeyboardWithModifiers(unsigned char key, int x, int y, int modifiers);
 void KeyboardSpecialWithModifiers(int key, int x, int y, int modifiers);
 // The end-of-frame scene switch: replaces the scene when the selection moved.
 void SwitchSceneIfSelected();
+
+// The tour: every scene in list order, each for a number of frames, from the
+// first row to the last, where it stops and the last scene runs on. It
+// unpauses the simulation. Any key or click stops it; that key or click does
+// nothing else.
+const int k_tourFramesPerScene = 180; // 3 s at the 16 ms timer
+void StartTour(int framesPerScene = k_tourFramesPerScene);
+void StopTour();
+bool TourRunning();
+// Row of the scene the tour shows (or is about to show).
+int TourRow();

@@ -55,11 +55,29 @@ bool DisplayOpens(int argc, char** argv)
     return false;
 }
 
+// Removes every "--tour" from the command line, which then goes to the
+// windowing toolkit; true when there was one.
+bool TakeTourOption(int* argc, char** argv)
+{
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        if (strcmp(argv[i], "--tour") == 0)
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    *argc = kept;
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     StartShell();
+    bool tour = TakeTourOption(&argc, argv);
 
     if (!DisplayOpens(argc, argv))
         return 1;
@@ -92,6 +110,8 @@ int main(int argc, char** argv)
     glutPassiveMotionFunc(PanelPassiveMotion);
 
     PanelInit();
+    if (tour)
+        StartTour();
     glutTimerFunc(16, Timer, 0);
     glutMainLoop();
     return 0;

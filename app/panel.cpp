@@ -1,6 +1,7 @@
 #include "app/panel.h"
 
 #include "app/app.h"
+#include "app/panel_tools.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -8,6 +9,8 @@
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -49,7 +52,16 @@ struct PanelKeyEvent
 };
 std::deque<PanelKeyEvent> keyQueue;
 
-bool InsidePanel(int x) { return x >= tw; }
+bool shown = true;
+
+// The scale in use and the one asked for, applied before the next frame:
+// the font atlas cannot change inside a frame.
+float scale = 1.0f;
+float requestedScale = 1.0f;
+ImGuiStyle baseStyle; // the style at scale 1
+const float k_baseFontPixels = 13.0f;
+
+bool InsidePanel(int x) { return shown && x >= tw; }
 
 bool AnyButtonOwned()
 {
@@ -146,10 +158,6 @@ bool TextFieldBeingEdited()
 
 void CheckBox(const char* label, int32* value) { ImGui::CheckboxFlags(label, value, 1); }
 
-// Number fields change their variable on Enter or through their -/+
-// buttons, never halfway through typing a number.
-const ImGuiInputTextFlags kNumberField = ImGuiInputTextFlags_EnterReturnsTrue;
-
 void IntField(const char* label, int32* value, int32 lo, int32 hi)
 {
     ImGui::InputInt(label, value, 1, 10, kNumberField);
@@ -162,6 +170,7 @@ void FloatField(const char* label, float* value, float lo, float hi)
     *value = b2Clamp(*value, lo, hi);
 }
 
+// The scene list: the titles that contain the filter's text.
 void SceneList()
 {
     ImGui::SetNextItemWidth(-1.0f);
@@ -171,6 +180,8 @@ void SceneList()
     if (ImGui::IsKeyPressed(kEscape, false))
         ImGui::CloseCurrentPopup();
     for (int i = 0; i < testCount; ++i) {
+        if (!FilterKeeps(g_testEntries[i].name))
+            continue;
         bool selected = i == testSelection;
         if (ImGui::Selectable(g_testEntries[i].name, selected))
             testSelection = i;
@@ -182,11 +193,11 @@ void SceneList()
 
 void Controls()
 {
-    ImGui::TextUnformatted("Tests");
+    TitleAndFilter();
     SceneList();
     ImGui::Separator();
 
-    ImGui::PushItemWidth(90.0f);
+    ImGui::PushItemWidth(k_fieldWidth * scale);
     IntField("Vel Iters", &settings.velocityIterations, 1, 500);
     IntField("Pos Iters", &settings.positionIterations, 0, 100);
     FloatField("Hertz", &settingsHz, 5.0f, 200.0f);
@@ -223,6 +234,8 @@ void Controls()
         Restart(0);
     if (ImGui::Button("Quit", buttonSize))
         Exit(0);
+
+    ToolsSection();
 }
 
 void CompactStyle()
@@ -238,6 +251,41 @@ void CompactStyle()
     // Opaque, so that long overlay lines of the view do not show through.
     style.Colors[ImGuiCol_WindowBg].w = 1.0f;
     style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+    baseStyle = style;
+}
+
+// A new scale: the default font drawn at that size (its glyphs are pixels,
+// crisp at whole multiples), the style's sizes scaled, the view resized.
+void ApplyScale()
+{
+    if (requestedScale == scale)
+        return;
+    scale = requestedScale;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontConfig font;
+    font.SizePixels = k_baseFontPixels * scale;
+    io.Fonts->AddFontDefault(&font);
+    ImGui_ImplOpenGL2_DestroyFontsTexture(); // the next frame makes the new one
+    ImGuiStyle& style = ImGui::GetStyle();
+    style = baseStyle;
+    style.ScaleAllSizes(scale);
+    RefreshProjection();
+}
+
+// Ctrl with + (or =) and - (or _): the panel's scale a step up or down.
+int ScaleKeyDirection(unsigned char key)
+{
+    switch (key) {
+    case '+':
+    case '=':
+        return 1;
+    case '-':
+    case '_':
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -253,11 +301,24 @@ void PanelInit()
     initialised = true;
 }
 
+bool PanelShown() { return shown; }
+
+void SetPanelShown(bool show) { shown = show; }
+
+float PanelScale() { return scale; }
+
+void SetPanelScale(float newScale)
+{
+    requestedScale = b2Clamp(newScale, k_minPanelScale, k_maxPanelScale);
+}
+
+int PanelWidth() { return shown ? int(lroundf(kPanelWidth * scale)) : 0; }
+
 void PanelViewportArea(int windowWidth, int windowHeight, int* x, int* y, int* w, int* h)
 {
     *x = 0;
     *y = 0;
-    *w = windowWidth > kPanelWidth + 1 ? windowWidth - kPanelWidth : 1;
+    *w = std::max(windowWidth - PanelWidth(), 1);
     *h = windowHeight > 0 ? windowHeight : 1;
 }
 
@@ -266,6 +327,7 @@ void PanelDraw()
     if (!initialised)
         return;
 
+    ApplyScale();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width), float(height));
     ApplyQueuedKeys();
@@ -275,15 +337,27 @@ void PanelDraw()
     for (int b = 0; b < kButtons; ++b)
         pressPending[b] = false;
 
-    ImGui::SetNextWindowPos(ImVec2(float(width - kPanelWidth), 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(float(kPanelWidth), float(height)));
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    ImGui::Begin("Controls", nullptr, flags);
-    Controls();
-    ImGui::End();
+    ForgetDrawnControls();
+    if (shown) {
+        ImGui::SetNextWindowPos(ImVec2(float(width - PanelWidth()), 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(float(PanelWidth()), float(height)));
+        ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_NoSavedSettings;
+        ImGui::Begin("Controls", nullptr, flags);
+        Controls();
+        ImGui::End();
+    } else {
+        // Hidden, the panel keeps no list open for when it shows again.
+        if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0)
+            ImGui::ClosePopupToLevel(0, false);
+        sceneListOpen = false;
+    }
     ImGui::Render();
     editingField = TextFieldBeingEdited();
+
+    // The view is complete and the panel not yet drawn over the window.
+    TakeRequestedScreenshot();
 
     // The frame has seen the presses; now let deferred releases through.
     for (int b = 0; b < kButtons; ++b) {
@@ -304,12 +378,22 @@ bool PanelTakesKey(unsigned char key)
     return PanelEditingField() || (initialised && key == kEscape && sceneListOpen);
 }
 
+bool PanelNeedsModifiers(unsigned char key) { return PanelTakesKey(key) || ScaleKeyDirection(key) != 0; }
+
 bool PanelKeyboard(unsigned char key, int modifiers)
 {
     panelKeys[key] = PanelTakesKey(key);
-    if (panelKeys[key])
+    if (panelKeys[key]) {
         QueueKey(key, true, key, modifiers);
-    return panelKeys[key];
+        return true;
+    }
+    int direction = ScaleKeyDirection(key);
+    if (direction == 0 || (modifiers & GLUT_ACTIVE_CTRL) == 0)
+        return false;
+    // Keys move in whole steps, also from a scale typed in between.
+    float steps = std::round(requestedScale / k_panelScaleStep) + float(direction);
+    SetPanelScale(steps * k_panelScaleStep);
+    return true;
 }
 
 bool PanelKeyboardUp(unsigned char key)

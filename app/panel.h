@@ -5,10 +5,32 @@
 // then does nothing more with it.
 #pragma once
 
+// The panel's width at UI scale 1.
 const int kPanelWidth = 200;
 
 // Creates the panel's user-interface context; needs the main window.
 void PanelInit();
+
+// Tab shows and hides the panel; hidden, the view takes the whole window.
+bool PanelShown();
+void SetPanelShown(bool shown);
+
+// UI scale of the panel's font and widgets, 1 to 3 (Ctrl + and Ctrl -, or
+// the field under Tools). A new scale takes effect at the next frame.
+const float k_minPanelScale = 1.0f;
+const float k_maxPanelScale = 3.0f;
+const float k_panelScaleStep = 0.25f;
+float PanelScale();
+void SetPanelScale(float scale);
+// Width of the panel in pixels at its scale, and 0 while it is hidden.
+int PanelWidth();
+
+// Centre (window pixels) of a named control of the panel as last drawn:
+// "Filter", "Tools", "Screenshot", "Run all scenes", "UI Scale". False if it
+// was not drawn in the last frame.
+bool PanelControlCenter(const char* name, int* x, int* y);
+// What the last screenshot said: where it went, or why it failed.
+const char* PanelScreenshotMessage();
 
 // The window area the panel leaves for the view.
 void PanelViewportArea(int windowWidth, int windowHeight, int* x, int* y, int* w, int* h);
@@ -21,6 +43,10 @@ bool PanelEditingField();
 // True when the panel takes this key: while a field is being edited, and Esc
 // while the scene list is open (it closes the list).
 bool PanelTakesKey(unsigned char key);
+// True when the panel needs the modifier state with this key (GLUT reports
+// it only inside the key's callback): the keys it takes, and + - = _, which
+// with Ctrl change its scale.
+bool PanelNeedsModifiers(unsigned char key);
 
 // Keys reach the panel's controls at the start of the next frame, each press
 // in a frame of its own, so none is lost however fast they come. Modifiers

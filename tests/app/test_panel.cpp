@@ -1,6 +1,4 @@
-#include "tests/app/app_fixture.h"
-
-#include <imgui.h>
+#include "tests/app/panel_fixture.h"
 
 namespace {
 
@@ -10,69 +8,6 @@ const int kHertzField[2] = {470, 80};
 const int kAabbsCheckBox[2] = {458, 220};
 const int kPauseButton[2] = {538, 364};
 const int kSceneList[2] = {540, 28};
-const unsigned char kEnter = 13;
-const unsigned char kBackspace = 8;
-const unsigned char kEscape = 27;
-
-bool AnyPopupOpen() { return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId); }
-
-class PanelTest : public ShellTest
-{
-protected:
-    void SetUp() override
-    {
-        static bool panelCreated = false;
-        if (!panelCreated) {
-            PanelInit();
-            panelCreated = true;
-        }
-        ShellTest::SetUp();
-        spy = InstallSpy();
-        Frames(2);
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            SimulationLoop();
-    }
-
-    void Click(const int at[2])
-    {
-        MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_DOWN, at[0], at[1], 0);
-        MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, at[0], at[1], 0);
-        Frames(2);
-    }
-
-    // A key pressed and released, as the window system delivers it.
-    void Stroke(unsigned char key)
-    {
-        KeyboardWithModifiers(key, 0, 0, 0);
-        KeyboardUp(key, 0, 0);
-    }
-
-    void Type(const char* text)
-    {
-        for (const char* c = text; *c; ++c) {
-            Stroke(static_cast<unsigned char>(*c));
-            Frames(1);
-        }
-    }
-
-    void PressEnter()
-    {
-        Stroke(kEnter);
-        Frames(2);
-    }
-
-    void LeaveField()
-    {
-        const int view[2] = {100, 100};
-        Click(view);
-    }
-
-    SpyScene* spy = nullptr;
-};
 
 TEST_F(PanelTest, TypingIntoAFieldGoesToThePanelAndAppliesOnEnter)
 {

@@ -1,0 +1,218 @@
+#include "app/panel_tools.h"
+
+#include "app/app.h"
+#include "app/panel.h"
+#include "app/screenshot.h"
+
+#include <imgui_internal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+const float k_plotHeight = 36.0f;
+
+// The scene filter, and how many of its matches the preview under it shows.
+char filterText[64] = "";
+const int k_previewedMatches = 8;
+
+bool screenshotRequested = false;
+std::string screenshotMessage;
+// The Tools section was just opened: scroll so that it shows.
+bool scrollToTools = false;
+
+struct NamedControl
+{
+    const char* name;
+    ImVec2 min, max;
+};
+std::vector<NamedControl> drawnControls; // in the last frame
+
+// Remembers where the last item was drawn, under a name.
+void Remember(const char* name)
+{
+    drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+}
+
+// The same for a number field, whose item also holds its -/+ buttons and
+// label: its place is the left end, where one types.
+void RememberNumberField(const char* name)
+{
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 max(min.x + ImGui::GetFrameHeight(), ImGui::GetItemRectMax().y);
+    drawnControls.push_back(NamedControl{name, min, max});
+}
+
+bool Contains(const char* title, const char* filter)
+{
+    std::string lowerTitle(title), lowerFilter(filter);
+    for (std::string* text : {&lowerTitle, &lowerFilter})
+        for (char& c : *text)
+            c = char(tolower(static_cast<unsigned char>(c)));
+    return lowerTitle.find(lowerFilter) != std::string::npos;
+}
+
+std::vector<int> SceneMatches()
+{
+    std::vector<int> matches;
+    for (int i = 0; i < testCount; ++i)
+        if (Contains(g_testEntries[i].name, filterText))
+            matches.push_back(i);
+    return matches;
+}
+
+// The matches under the filter field while one types: the first one is what
+// Enter picks. It takes no input, so a click goes to what lies below.
+void MatchPreview(const std::vector<int>& matches)
+{
+    ImVec2 fieldMin = ImGui::GetItemRectMin(), fieldMax = ImGui::GetItemRectMax();
+    ImGui::SetNextWindowPos(ImVec2(fieldMin.x, fieldMax.y + 1.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(fieldMax.x - fieldMin.x, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                             ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::Begin("##matches", nullptr, flags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    int shownMatches = std::min(int(matches.size()), k_previewedMatches);
+    for (int i = 0; i < shownMatches; ++i)
+        ImGui::Selectable(g_testEntries[matches[i]].name, i == 0);
+    if (matches.empty())
+        ImGui::TextDisabled("no scene matches");
+    else if (int(matches.size()) > shownMatches)
+        ImGui::TextDisabled("and %d more", int(matches.size()) - shownMatches);
+    ImGui::End();
+}
+
+// Three figures or so, which fit the plot's width: 0.65, 16.8, 143.
+const char* TimeFormat(float ms) { return ms < 10.0f ? "%.2f" : ms < 100.0f ? "%.1f" : "%.0f"; }
+
+void PlotTimes(const char* id, const char* label, const TimeSeries& series)
+{
+    char current[16], max[16], overlay[64];
+    snprintf(current, sizeof(current), TimeFormat(series.Current()), series.Current());
+    snprintf(max, sizeof(max), TimeFormat(series.Max()), series.Max());
+    snprintf(overlay, sizeof(overlay), "%s %s ms, max %s", label, current, max);
+    float top = 1.1f * std::max(series.Max(), 1.0f);
+    ImGui::SetNextItemWidth(-1.0f); // a plot's own size takes no negative width
+    ImGui::PlotLines(id, series.Values(), series.Count(), series.Offset(), overlay, 0.0f, top,
+                     ImVec2(0.0f, k_plotHeight * PanelScale()));
+}
+
+void TakeScreenshot()
+{
+    test->m_debugDraw.Flush();
+    RgbImage image = ReadPixels(tx, ty, tw, th);
+    std::string name, error;
+    if (!SavePng(image, ScreenshotStem(entry->name, time(nullptr)), &name, &error)) {
+        screenshotMessage = "Screenshot failed: " + error;
+        return;
+    }
+    char folder[4096];
+    screenshotMessage = "Saved " + (getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : "") + name;
+}
+
+// Scrolls the panel so that content from top to bottom (cursor positions)
+// shows, its top first when it is taller than the panel.
+void ScrollToShow(float top, float bottom)
+{
+    float needed = bottom + ImGui::GetStyle().WindowPadding.y - ImGui::GetWindowHeight();
+    ImGui::SetScrollY(std::min(top, std::max(ImGui::GetScrollY(), needed)));
+}
+
+} // namespace
+
+// "Tests" and, on its line, the filter field: as tall as the text, so the
+// controls below keep their places.
+void TitleAndFilter()
+{
+    ImGui::TextUnformatted("Tests");
+    ImGui::SameLine();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
+    ImGui::SetNextItemWidth(-1.0f);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+    bool enter = ImGui::InputTextWithHint("##filter", "filter", filterText, sizeof(filterText), flags);
+    bool typing = ImGui::IsItemActive();
+    ImGui::PopStyleVar();
+    Remember("Filter");
+
+    if (filterText[0] == '\0')
+        return;
+    std::vector<int> matches = SceneMatches();
+    if (enter && !matches.empty())
+        testSelection = matches[0];
+    if (typing)
+        MatchPreview(matches);
+}
+
+bool FilterKeeps(const char* title) { return Contains(title, filterText); }
+
+void ToolsSection()
+{
+    float top = ImGui::GetCursorPosY();
+    bool open = ImGui::CollapsingHeader("Tools");
+    Remember("Tools");
+    if (open && ImGui::IsItemToggledOpen())
+        scrollToTools = true;
+    if (!open)
+        return;
+
+    PlotTimes("##step", "Step", frameStats.step);
+    PlotTimes("##frame", "Frame", frameStats.frame);
+
+    ImVec2 buttonSize(-1.0f, 0.0f);
+    if (ImGui::Button("Screenshot", buttonSize))
+        screenshotRequested = true;
+    Remember("Screenshot");
+    if (!screenshotMessage.empty())
+        ImGui::TextWrapped("%s", screenshotMessage.c_str());
+
+    if (ImGui::Button("Run all scenes", buttonSize))
+        StartTour();
+    Remember("Run all scenes");
+    if (TourRunning())
+        ImGui::TextWrapped("Scene %d of %d; any key or click stops", TourRow() + 1, testCount);
+
+    float value = PanelScale();
+    ImGui::SetNextItemWidth(k_fieldWidth * PanelScale());
+    if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", kNumberField))
+        SetPanelScale(value);
+    RememberNumberField("UI Scale");
+    ImGui::TextDisabled("Tab hides the panel");
+
+    if (scrollToTools) {
+        ScrollToShow(top, ImGui::GetCursorPosY());
+        scrollToTools = false;
+    }
+}
+
+void ForgetDrawnControls() { drawnControls.clear(); }
+
+void TakeRequestedScreenshot()
+{
+    if (!screenshotRequested)
+        return;
+    screenshotRequested = false;
+    TakeScreenshot();
+}
+
+bool PanelControlCenter(const char* name, int* x, int* y)
+{
+    for (const NamedControl& control : drawnControls) {
+        if (std::string(control.name) == name) {
+            *x = int(0.5f * (control.min.x + control.max.x));
+            *y = int(0.5f * (control.min.y + control.max.y));
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* PanelScreenshotMessage() { return screenshotMessage.c_str(); }

@@ -1,0 +1,25 @@
+// The panel's tools beyond its classic controls: the scene filter on the
+// "Tests" line and the Tools section under the buttons. The panel
+// (app/panel.cpp) draws them inside its window; nothing else includes this.
+#pragma once
+
+#include <imgui.h>
+
+// Number fields change their variable on Enter or through their -/+
+// buttons, never halfway through typing a number.
+const ImGuiInputTextFlags kNumberField = ImGuiInputTextFlags_EnterReturnsTrue;
+// Width of a number field with its buttons, at scale 1.
+const float k_fieldWidth = 90.0f;
+
+// "Tests" and, on its line, the scene filter.
+void TitleAndFilter();
+// True when a title contains the filter's text, in any case.
+bool FilterKeeps(const char* title);
+// The collapsible Tools section, closed at first.
+void ToolsSection();
+
+// The places of named controls (PanelControlCenter) are those of one frame.
+void ForgetDrawnControls();
+// Takes the screenshot the Screenshot button asked for in this frame, if
+// any: to be called once the view is complete, before the panel is drawn.
+void TakeRequestedScreenshot();
