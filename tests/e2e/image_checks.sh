@@ -19,6 +19,11 @@ convert -size 100x60 xc:black "$smaller"
 [ "$(e2e_diff "$plain" "$marked" "100x80+0+0")" -eq 100 ] || fail "the whole image as a region"
 [ "$(e2e_count_colour "$marked" "30x30+0+0" "rgb(255,255,255)" 5)" -eq 100 ] || fail "white pixels of the mark"
 [ "$(e2e_count_colour "$marked" "30x30+50+50" "rgb(255,255,255)" 5)" -eq 0 ] || fail "white pixels away from the mark"
+# A colour count counts that colour only, not white pixels of the region.
+red_and_white="$E2E_DIR/red_and_white.png"
+convert -size 100x80 xc:black -fill white -draw 'rectangle 10,10 19,19' \
+    -fill red -draw 'rectangle 40,10 44,19' "$red_and_white" # 100 white, 50 red
+[ "$(e2e_count_colour "$red_and_white" "100x80+0+0" "rgb(255,0,0)" 5)" -eq 50 ] || fail "red pixels among white ones"
 
 # Comparisons that cannot be made fail, whichever way a check reads them.
 cannot()

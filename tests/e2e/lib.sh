@@ -168,8 +168,10 @@ e2e_count_colour()
     local file=$1 region=$2 colour=$3 fuzz=${4:-10} size
     size=$(e2e_image_size "$file") || exit 1
     e2e_check_region "$region" "$size"
-    convert "$file" -crop "$region" +repage -fuzz "$fuzz%" -fill white -opaque "$colour" \
-        -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+    # Everything else black first, then the matches white: white pixels of
+    # another colour must not count.
+    convert "$file" -crop "$region" +repage -fuzz "$fuzz%" -fill black +opaque "$colour" \
+        -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # Registry index of a scene title.
