@@ -12,8 +12,8 @@ VIEW_TEXT_REGION="120x34+0+0" # the view's title and pause lines
 # its background in the bottom row.
 panel_left()
 {
-    convert "$1" -crop "${WINDOW_W}x1+0+$((WINDOW_H - 3))" +repage -fuzz 2% -fill white -opaque "$PANEL_BG" \
-        -fill black +opaque white txt:- | awk -F'[,:]' '/#FFFFFF/ { print $1 - 1; exit }'
+    convert "$1" -crop "${WINDOW_W}x1+0+$((WINDOW_H - 3))" +repage -fuzz 2% -fill black +opaque "$PANEL_BG" \
+        -fill white -opaque "$PANEL_BG" txt:- | awk -F'[,:]' '/#FFFFFF/ { print $1 - 1; exit }'
 }
 
 e2e_start

@@ -23,8 +23,8 @@ colour_box()
         echo "0 0 0 0"
         return
     fi
-    box=$(convert "$file" -crop "$region" +repage -fuzz "$fuzz%" -fill white -opaque "$colour" \
-        -fill black +opaque white -format '%@' info:)
+    box=$(convert "$file" -crop "$region" +repage -fuzz "$fuzz%" -fill black +opaque "$colour" \
+        -fill white -opaque "$colour" -format '%@' info:)
     ox=${region#*+}
     oy=${ox#*+}
     ox=${ox%%+*}

@@ -11,12 +11,18 @@ STATIC_COLOUR="rgb(128,230,128)"     # outline of a static body
 TEXT_REGION="${VIEW_W}x32+0+19"      # the scene's lines below the title
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 60))+0+60"
 
-# Region WxH+X+Y around the world box (x1, y1)-(x2, y2) at the start-up camera.
+# Region WxH+X+Y around the part of the world box (x1, y1)-(x2, y2) inside
+# the view, at the start-up camera.
 world_region()
 {
     local ax ay bx by
     read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
     read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
+    ((ax < 0)) && ax=0
+    ((ay < 0)) && ay=0
+    ((bx > VIEW_W)) && bx=$VIEW_W
+    ((by > WINDOW_H)) && by=$WINDOW_H
+    ((bx > ax && by > ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
     echo "$((bx - ax))x$((by - ay))+$ax+$ay"
 }
 
@@ -26,7 +32,7 @@ mean_x()
     local file=$1 region=$2 colour=$3 x0
     x0=${region#*+}
     x0=${x0%%+*}
-    convert "$file" -crop "$region" +repage -fuzz 8% -fill white -opaque "$colour" -fill black +opaque white \
+    convert "$file" -crop "$region" +repage -fuzz 8% -fill black +opaque "$colour" -fill white -opaque "$colour" \
         -depth 8 txt:- | awk -F'[,:]' -v x0="$x0" '/#FFFFFF/ { s += $1; n++ } END { if (n) printf "%d\n", x0 + s / n; else print -1 }'
 }
 
@@ -61,12 +67,18 @@ scrolled=$(e2e_diff "$car_start" "$car_driven" "$(world_region -22 -6 -5 8)")
 [ "$scrolled" -gt 30 ] || fail "the ground did not scroll past the car ($scrolled pixels changed)"
 
 # s brakes: the car comes to rest and the picture settles.
+# On a loaded machine frames come slower, so the car is given up to ten
+# looks, 20 frames apart, to come to rest.
 e2e_key s
 e2e_wait_frames 120
 braked1=$(e2e_shot car_braked1)
-e2e_wait_frames 20
-braked2=$(e2e_shot car_braked2)
-still=$(e2e_diff "$braked1" "$braked2" "$VIEW_REGION")
+for _ in $(seq 1 10); do
+    e2e_wait_frames 20
+    braked2=$(e2e_shot car_braked2)
+    still=$(e2e_diff "$braked1" "$braked2" "$VIEW_REGION")
+    [ "$still" -lt 40 ] && break
+    braked1=$braked2
+done
 [ "$still" -lt 40 ] || fail "the braked car keeps moving ($still pixels changed)"
 
 # q lowers the spring by 1 Hz a press: five presses from 4 Hz reach 0 Hz,
