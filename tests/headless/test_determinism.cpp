@@ -51,7 +51,7 @@ bool HasBodyOnTheMove(const b2World& world)
 
 } // namespace
 
-TEST(Seeding, SeedZeroGivesTheStreamOfAnUnseededProcess)
+TEST(HeadlessSeeding, SeedZeroGivesTheStreamOfAnUnseededProcess)
 {
     int first[8], second[8];
     srand(1);
@@ -66,18 +66,18 @@ TEST(Seeding, SeedZeroGivesTheStreamOfAnUnseededProcess)
 
 // The seed reaches the scenes that draw random numbers when they are built:
 // without the seeding, runs of such a scene would not compare.
-TEST(Seeding, ScenesBuiltFromOtherSeedsDiffer)
+TEST(HeadlessSeeding, ScenesBuiltFromOtherSeedsDiffer)
 {
     const TestEntry* row = headless::FindScene("Collision Processing");
     ASSERT_NE(row, nullptr);
     EXPECT_NE(RunSeeded(*row, 0, 0).hash, RunSeeded(*row, 7, 0).hash);
 }
 
-class Determinism : public testing::TestWithParam<int>
+class HeadlessDeterminism : public testing::TestWithParam<int>
 {
 };
 
-TEST_P(Determinism, SameHashTwiceHereAndOnceInTheTool)
+TEST_P(HeadlessDeterminism, SameHashTwiceHereAndOnceInTheTool)
 {
     const TestEntry& row = g_testEntries[GetParam()];
     headless::BodiesHash first = RunSeeded(row, 0, k_steps);
@@ -91,13 +91,13 @@ TEST_P(Determinism, SameHashTwiceHereAndOnceInTheTool)
     EXPECT_EQ(SummaryValue(tool.out, "bodies"), std::to_string(first.bodies));
 }
 
-INSTANTIATE_FOR_EVERY_SCENE(Determinism);
+INSTANTIATE_FOR_EVERY_SCENE(HeadlessDeterminism);
 
 // The runs compared above really move the worlds: every scene that starts
 // with an awake dynamic body pulled by gravity or already moving, as most
 // do, ends elsewhere (others may move too, as joints pull their bodies into
 // place).
-TEST(Determinism, StepsMoveTheWorldsOnTheMove)
+TEST(HeadlessMotion, StepsMoveTheWorldsOnTheMove)
 {
     int scenes = 0, onTheMoveCount = 0;
     for (int i = 0; g_testEntries[i].factory != nullptr; ++i) {

@@ -132,11 +132,11 @@ void ExpectCounts(const std::string& out, const std::string& name, const Counts&
 
 } // namespace
 
-class ExportedScene : public testing::TestWithParam<int>
+class HeadlessExport : public testing::TestWithParam<int>
 {
 };
 
-TEST_P(ExportedScene, ChecksBackWithTheWorldsCounts)
+TEST_P(HeadlessExport, ChecksBackWithTheWorldsCounts)
 {
     const TestEntry& row = g_testEntries[GetParam()];
     const std::string path =
@@ -167,10 +167,10 @@ TEST_P(ExportedScene, ChecksBackWithTheWorldsCounts)
     ExpectCounts(checked.out, "joints", Joints(world));
 }
 
-INSTANTIATE_FOR_EVERY_SCENE(ExportedScene);
+INSTANTIATE_FOR_EVERY_SCENE(HeadlessExport);
 
 // A line for a title no scene has, and nothing written.
-TEST(ExportScene, UnknownTitleIsRefused)
+TEST(HeadlessExportTitles, UnknownTitleIsRefused)
 {
     const std::string path = testing::TempDir() + "headless_unknown_" + std::to_string(getpid()) + ".json";
     for (const char* title : {"pyramid", "Pyramid ", "", "Nothing"}) {

@@ -41,7 +41,7 @@ bool Contains(const std::vector<std::string>& calls, const std::string& name)
 
 } // namespace
 
-TEST(NoGraphics, NoGraphicsLibraryIsLoaded)
+TEST(HeadlessNoGraphics, NoGraphicsLibraryIsLoaded)
 {
     std::string found;
     dl_iterate_phdr(FindGraphicsLibrary, &found);
@@ -51,7 +51,7 @@ TEST(NoGraphics, NoGraphicsLibraryIsLoaded)
 
 // The traps and the log see drawing when there is some: a text line reaches
 // GLUT's bitmap font, and a step with shapes on asks the renderer for them.
-TEST(NoGraphics, TrapsAndLogSeeDrawingWhenThereIsSome)
+TEST(HeadlessNoGraphics, TrapsAndLogSeeDrawingWhenThereIsSome)
 {
     std::unique_ptr<::Test> scene(headless::FindScene("Pyramid")->factory());
     TakeGlCalls();
@@ -65,11 +65,11 @@ TEST(NoGraphics, TrapsAndLogSeeDrawingWhenThereIsSome)
     EXPECT_GT(drawing.log.Count(DrawKind::SolidPolygon), 0);
 }
 
-class SceneWithoutWindow : public testing::TestWithParam<int>
+class HeadlessScene : public testing::TestWithParam<int>
 {
 };
 
-TEST_P(SceneWithoutWindow, BuildsAndStepsWithoutDrawing)
+TEST_P(HeadlessScene, BuildsAndStepsWithoutDrawing)
 {
     const TestEntry& row = g_testEntries[GetParam()];
     TakeGlCalls();
@@ -84,4 +84,4 @@ TEST_P(SceneWithoutWindow, BuildsAndStepsWithoutDrawing)
     EXPECT_TRUE(drawing.log.calls.empty()) << drawing.log.calls.size() << " drawing calls";
 }
 
-INSTANTIATE_FOR_EVERY_SCENE(SceneWithoutWindow);
+INSTANTIATE_FOR_EVERY_SCENE(HeadlessScene);
