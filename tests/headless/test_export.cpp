@@ -103,12 +103,11 @@ struct Loss
     const char* shape;   // the kind of fixture lost
 };
 
-// The tiny triangle far from its body's origin: the format keeps a body's
-// rotational inertia about the origin, 132.05 here, of which the triangle's
-// own about its centre of mass is 0.00127 (a ten-thousandth of a percent),
-// about what rounding the stored value can change. The reader refuses a
-// fixture that would leave a body with so little, since rounding could make
-// it zero or negative, on which Box2D aborts.
+// The tiny triangle 40 m from its body's origin: the format keeps a body's
+// rotational inertia about the origin, 132 here, of which 0.0013 is left
+// about the centre of mass, under 1e-5 of it. The reader skips a fixture
+// that would leave a body so small a fraction, its margin against an
+// inertia that rounding makes zero or negative, on which Box2D aborts.
 const Loss k_losses[] = {
     {"Revolute",
      "Skipped fixture 0 of body 0: its mass would leave body 0 without rotational inertia about its centre of mass",
