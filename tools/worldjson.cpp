@@ -1,13 +1,19 @@
-// worldjson: checks, converts and steps world JSON documents.
+// worldjson: checks, converts and steps world JSON documents, and builds
+// and runs the program's scenes without a window.
 //
 //   worldjson check FILE
 //   worldjson convert --hex|--numeric IN OUT
 //   worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT
+//   worldjson scenes
+//   worldjson export-scene TITLE OUT
+//   worldjson run-scene TITLE STEPS [HZ]
+#include "tools/headless.h"
 #include "worldjson/sorvex.h"
 #include "worldjson/value_limits.h"
 #include "worldjson/world_limits.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +27,14 @@ namespace {
 const char* const kUsage =
     "usage: worldjson check FILE\n"
     "       worldjson convert --hex|--numeric IN OUT\n"
-    "       worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n";
+    "       worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n"
+    "       worldjson scenes\n"
+    "       worldjson export-scene TITLE OUT\n"
+    "       worldjson run-scene TITLE STEPS [HZ]\n";
 
 const char* const kHelp =
-    "worldjson: check, convert and step Box2D world JSON documents.\n"
+    "worldjson: check, convert and step Box2D world JSON documents, and build\n"
+    "and run the program's scenes without a window.\n"
     "\n"
     "  check FILE\n"
     "      Reads the document and prints a summary: gravity, world flags, bodies by\n"
@@ -44,6 +54,30 @@ const char* const kHelp =
     "      could not be read whole, when its fixtures came to overlap in more\n"
     "      pairs than Box2D can handle (nothing is written then), or when OUT\n"
     "      could not be written.\n"
+    "\n"
+    "  scenes\n"
+    "      Lists the titles of the program's scenes, one a line, in the order of\n"
+    "      its scene list.\n"
+    "\n"
+    "  export-scene TITLE OUT\n"
+    "      Builds the scene of that exact title as the program does when it is\n"
+    "      chosen, without a window, and writes its world to OUT with hex floats.\n"
+    "      What the scene keeps outside its world (its listeners, user data and\n"
+    "      per-frame work) is not part of the document.\n"
+    "\n"
+    "  run-scene TITLE STEPS [HZ]\n"
+    "      Builds the scene and steps its world STEPS times at HZ steps per second\n"
+    "      (default 60) through the framework's step with nothing drawn: the\n"
+    "      program's default solver settings, the scene's contact listeners, but\n"
+    "      not the scene's own per-frame work (forces, motors, keys, text), which\n"
+    "      needs the window. Prints the number of bodies and a hash of their\n"
+    "      positions, angles and velocities, bit for bit: FNV-1a (64 bits) over\n"
+    "      each body's position x and y, angle, linear velocity x and y and\n"
+    "      angular velocity, each float's bits least significant byte first,\n"
+    "      bodies in the world's list order.\n"
+    "\n"
+    "  An unknown title (matching is exact) prints one line and exits with\n"
+    "  status 1.\n"
     "\n"
     "  --help\n"
     "      Prints this text.\n"
@@ -279,6 +313,51 @@ int StepWorld(int argc, char** argv)
     return sorvex.saveToFile(world.get(), output) ? 0 : 1;
 }
 
+// The scene of that exact title, built; null after a line when there is none.
+std::unique_ptr<Test> BuildScene(const char* title)
+{
+    const TestEntry* row = headless::FindScene(title);
+    if (!row) {
+        printf("No scene is titled \"%s\"; worldjson scenes lists them\n", title);
+        return nullptr;
+    }
+    return std::unique_ptr<Test>(row->factory());
+}
+
+int ListScenes()
+{
+    for (const TestEntry* row = g_testEntries; row->factory != nullptr; ++row)
+        printf("%s\n", row->name);
+    return 0;
+}
+
+int ExportScene(const char* title, const char* output)
+{
+    std::unique_ptr<Test> scene = BuildScene(title);
+    if (!scene)
+        return 1;
+    Sorvex sorvex(false);
+    return sorvex.saveToFile(scene->m_world, output) ? 0 : 1;
+}
+
+int RunScene(int argc, char** argv)
+{
+    double steps = 0.0, hz = 60.0;
+    if (argc < 4 || argc > 5 || !ParseNumber(argv[3], 0.0, 1.0e9, steps) || steps != double(long(steps)))
+        return Usage();
+    if (argc == 5 && !ParseNumber(argv[4], 1.0, 1.0e6, hz))
+        return Usage();
+    std::unique_ptr<Test> scene = BuildScene(argv[2]);
+    if (!scene)
+        return 1;
+    headless::RunFrameworkSteps(scene.get(), float(hz), long(steps));
+    headless::BodiesHash state = headless::HashBodies(*scene->m_world);
+    printf("%s: %ld steps at %g Hz\n", argv[2], long(steps), hz);
+    printf("  bodies    %d\n", state.bodies);
+    printf("  hash      %016" PRIx64 "\n", state.hash);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,5 +375,11 @@ int main(int argc, char** argv)
         return Convert(argc, argv);
     if (command == "step")
         return StepWorld(argc, argv);
+    if (command == "scenes")
+        return argc == 2 ? ListScenes() : Usage();
+    if (command == "export-scene")
+        return argc == 4 ? ExportScene(argv[2], argv[3]) : Usage();
+    if (command == "run-scene")
+        return RunScene(argc, argv);
     return Usage();
 }

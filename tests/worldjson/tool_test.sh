@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the worldjson tool as a user would: exit statuses, summaries,
-# conversions both ways and stepping.
+# conversions both ways, stepping, and the program's scenes without a window.
 #   tool_test.sh TOOL CORPUS_FOLDER
 set -uo pipefail
 tool=$1
@@ -35,7 +35,8 @@ contains() { # description, file, text
 }
 
 expect "help" 0 "$tool" --help
-for command in check convert step; do contains "help names $command" "$work/out" "  $command "; done
+for command in check convert step export-scene run-scene; do contains "help names $command" "$work/out" "  $command "; done
+if grep -qx "  scenes" "$work/out"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: help names scenes"; fi
 expect "no arguments" 2 "$tool"
 contains "usage line" "$work/err" "usage: worldjson check FILE"
 expect "unknown command" 2 "$tool" frobnicate
@@ -140,6 +141,54 @@ expect "gathering world reads" 0 "$tool" check "$work/gather.json"
 expect "step stops before the broad phase overflows" 1 "$tool" step "$work/gather.json" --steps 90 "$work/gathered.json"
 contains "crowd refused" "$work/out" "fixtures overlap in more than 8388608 pairs, more than Box2D can pair in one step; not stepped further"
 expect "nothing written for a crowd" 1 test -e "$work/gathered.json"
+
+# The program's scenes, with no display at all.
+headless() { env -u DISPLAY "$tool" "$@"; }
+expect "list the scenes" 0 headless scenes
+if [ "$(wc -l <"$work/out")" -eq 51 ] && [ "$(head -n1 "$work/out")" = "Top-down car" ] &&
+  [ "$(tail -n1 "$work/out")" = "Add Pair Stress Test" ]; then passed=$((passed + 1)); else
+  failed=$((failed + 1)); echo "FAIL: scene list:"; cat "$work/out"; fi
+expect "scenes takes no argument" 2 headless scenes Pyramid
+
+expect "export a scene" 0 headless export-scene "Theo Jansen's Walker" "$work/walker.json"
+contains "exported with hex floats" "$work/walker.json" '"y" : "C1200000"'
+expect "exported scene reads" 0 "$tool" check "$work/walker.json"
+contains "exported scene read whole" "$work/out" "read whole"
+contains "the walker's joints" "$work/out" "joints    31 (distance 24, revolute 7)"
+expect "export without a file" 2 headless export-scene Pyramid
+expect "export into a missing folder" 1 headless export-scene Pyramid "$work/no/such.json"
+contains "export write failure" "$work/out" "Could not open file $work/no/such.json for writing"
+
+expect "run a scene" 0 headless run-scene Pyramid 120
+contains "run summary" "$work/out" "Pyramid: 120 steps at 60 Hz"
+contains "body count" "$work/out" "  bodies    212"
+if grep -qE '^  hash      [0-9a-f]{16}$' "$work/out"; then passed=$((passed + 1)); else
+  failed=$((failed + 1)); echo "FAIL: no hash line:"; cat "$work/out"; fi
+cp "$work/out" "$work/pyramid_120"
+expect "run it again" 0 headless run-scene Pyramid 120 60
+cp "$work/out" "$work/pyramid_again"
+expect "same state in another process" 0 cmp "$work/pyramid_again" "$work/pyramid_120"
+hash_of() { grep '^  hash' "$work/$1"; }
+expect "run at 30 Hz" 0 headless run-scene Pyramid 120 30
+cp "$work/out" "$work/pyramid_30hz"
+expect "run no step" 0 headless run-scene Pyramid 0
+cp "$work/out" "$work/pyramid_0"
+if [ "$(hash_of pyramid_30hz)" != "$(hash_of pyramid_120)" ] && [ "$(hash_of pyramid_0)" != "$(hash_of pyramid_120)" ]; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the hash did not follow the steps or the Hertz"; fi
+
+for title in pyramid "Pyramid " Nothing ""; do
+  expect "run unknown scene '$title'" 1 headless run-scene "$title" 10
+  contains "one line for '$title'" "$work/out" "No scene is titled \"$title\"; worldjson scenes lists them"
+  if [ "$(wc -l <"$work/out")" -eq 1 ]; then passed=$((passed + 1)); else
+    failed=$((failed + 1)); echo "FAIL: more than one line for '$title'"; cat "$work/out"; fi
+done
+expect "export unknown scene" 1 headless export-scene Nothing "$work/nothing.json"
+expect "nothing exported" 1 test -e "$work/nothing.json"
+expect "run without steps" 2 headless run-scene Pyramid
+expect "run with bad steps" 2 headless run-scene Pyramid ten
+expect "run with a part step" 2 headless run-scene Pyramid 1.5
+expect "run with bad hz" 2 headless run-scene Pyramid 10 0
+expect "run with too many arguments" 2 headless run-scene Pyramid 10 60 60
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

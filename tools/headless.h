@@ -1,0 +1,42 @@
+// Scenes without a window: a registry scene built and stepped by the
+// framework's world step with every drawing option off, and a hash of the
+// state of its bodies.
+#pragma once
+
+#include "framework/test.h"
+
+#include <cstdint>
+
+namespace headless {
+
+// The registry row whose title is exactly this one (case and spaces
+// included), or null.
+const TestEntry* FindScene(const char* title);
+
+// The framework's default settings (8 velocity and 3 position iterations;
+// sleep, warm starting and continuous collision on, sub-stepping off) at hz
+// steps per second, with nothing drawn: no shapes, joints, boxes, centres
+// of mass, statistics, profile or contact points.
+Settings QuietSettings(float hz);
+
+// Steps the scene's world `steps` times through Test::Step, the framework's
+// step, with QuietSettings(hz). The scene's own Step override is not run:
+// it does the scene's per-frame work (forces, motors, bodies it adds or
+// removes) and draws the scene's text, and screen text needs a window. So a
+// headless run is the scene's world left to itself, with its contact
+// listeners, after its constructor built it.
+void RunFrameworkSteps(Test* scene, float hz, long steps);
+
+struct BodiesHash
+{
+    uint64_t hash;
+    int32 bodies;
+};
+
+// FNV-1a (64 bits) over the bits of each body's position x and y, angle,
+// linear velocity x and y and angular velocity, in that order, each float's
+// four bytes least significant first, bodies in the world's list order.
+// Equal hashes mean bit-for-bit equal states, short of a collision.
+BodiesHash HashBodies(const b2World& world);
+
+} // namespace headless
