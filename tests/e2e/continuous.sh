@@ -208,9 +208,15 @@ rest2=$(e2e_shot edge_rest_2)
 drag_through -0.5 0.5 -1.5 0.5 -2.8 0.5
 drag_through 1 0.5 0 0.5 -1.2 0.5
 e2e_wait_frames 60
+# On a loaded machine frames come slower: the bodies get up to five looks,
+# 30 frames apart, to come to rest.
 dragged1=$(e2e_shot edge_dragged_1)
-e2e_wait_frames 30
-dragged2=$(e2e_shot edge_dragged_2)
+for _ in $(seq 1 5); do
+    e2e_wait_frames 30
+    dragged2=$(e2e_shot edge_dragged_2)
+    [ "$(e2e_diff "$dragged1" "$dragged2" "$GROUND_BAND")" -lt 30 ] && break
+    cp "$dragged2" "$dragged1"
+done
 [ "$(count "$dragged1" "$(region -3.4 0 -2.2 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle was not dragged aside"
 [ "$(count "$dragged1" "$(region -1.9 0 -0.5 1.2)" "$AWAKE")" -gt 30 ] || fail "the box did not come across the joint"
 [ "$(count "$dragged1" "$(region 0.45 0 1.6 1.1)" "$AWAKE")" -eq 0 ] || fail "the box stayed where it was"

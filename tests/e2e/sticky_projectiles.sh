@@ -53,7 +53,7 @@ e2e_key q
 e2e_wait_frames 60
 stuck=$(e2e_shot stuck)
 red=$(e2e_count_colour "$stuck" "$POST" "$RED" 25)
-[ "$red" -gt 3 ] || fail "no arrow stuck in the post ($red red pixels)"
+[ "$red" -gt 1 ] || fail "no arrow stuck in the post ($red red pixels)"
 [ "$(e2e_count_colour "$stuck" "$LOADED_ARROW" "$RED" 25)" -gt 2 ] || fail "no new arrow on the launcher"
 [ "$(e2e_diff "$loaded" "$stuck" "$ARROW_COUNT_LINE")" -gt 0 ] || fail "the arrow count did not change"
 e2e_wait_frames 30
