@@ -1,0 +1,50 @@
+#include "tests/support/scene_text.h"
+
+#include "tests/support/scene_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int k_firstLineY = 30;
+const int k_lineSpacing = 15;
+const int k_leftMargin = 5;
+
+} // namespace
+
+std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
+{
+    std::vector<std::string> lines = log.ScreenLines();
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty())
+        return lines;
+    EXPECT_EQ(lines.back(), title);
+    lines.pop_back();
+    return lines;
+}
+
+std::vector<std::string> WithPauseLine(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> paused = {"****PAUSED****"};
+    paused.insert(paused.end(), lines.begin(), lines.end());
+    return paused;
+}
+
+void ExpectLinesFromTheTop(const DrawLog& log, const std::vector<std::string>& lines, const Test& scene)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const DrawCall* call = log.FindScreenText(lines[i]);
+        ASSERT_NE(call, nullptr) << lines[i];
+        EXPECT_EQ(call->x, k_leftMargin) << lines[i];
+        EXPECT_EQ(call->y, k_firstLineY + k_lineSpacing * int(i)) << lines[i];
+    }
+    EXPECT_EQ(scene.m_textLine, k_firstLineY + k_lineSpacing * int(lines.size()));
+}
+
+void ExpectFrameLines(Test* scene, Settings settings, const char* title, const std::vector<std::string>& lines)
+{
+    DrawLog log;
+    RunFrame(scene, settings, &log, title);
+    EXPECT_EQ(LinesBelowTitle(log, title), lines);
+    ExpectLinesFromTheTop(log, lines, *scene);
+}
