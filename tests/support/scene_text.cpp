@@ -32,11 +32,15 @@ std::vector<std::string> WithPauseLine(const std::vector<std::string>& lines)
 
 void ExpectLinesFromTheTop(const DrawLog& log, const std::vector<std::string>& lines, const Test& scene)
 {
+    std::vector<const DrawCall*> texts;
+    for (const DrawCall& call : log.calls)
+        if (call.kind == DrawKind::ScreenText)
+            texts.push_back(&call);
+    ASSERT_GE(texts.size(), lines.size()) << "the frame drew fewer screen lines";
     for (size_t i = 0; i < lines.size(); ++i) {
-        const DrawCall* call = log.FindScreenText(lines[i]);
-        ASSERT_NE(call, nullptr) << lines[i];
-        EXPECT_EQ(call->x, k_leftMargin) << lines[i];
-        EXPECT_EQ(call->y, k_firstLineY + k_lineSpacing * int(i)) << lines[i];
+        EXPECT_EQ(texts[i]->text, lines[i]) << "line " << i;
+        EXPECT_EQ(texts[i]->x, k_leftMargin) << lines[i];
+        EXPECT_EQ(texts[i]->y, k_firstLineY + k_lineSpacing * int(i)) << lines[i];
     }
     EXPECT_EQ(scene.m_textLine, k_firstLineY + k_lineSpacing * int(lines.size()));
 }

@@ -15,8 +15,8 @@ std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title);
 // The base step's pause line, then these.
 std::vector<std::string> WithPauseLine(const std::vector<std::string>& lines);
 
-// Each line was drawn at the left margin, line i at y = 30 + 15 i, and the
-// scene's text line stands right below the last.
+// The frame's first screen lines are these, drawn at the left margin, line i
+// at y = 30 + 15 i, and the scene's text line stands right below the last.
 void ExpectLinesFromTheTop(const DrawLog& log, const std::vector<std::string>& lines, const Test& scene);
 
 // One frame of the scene with these settings draws exactly these lines above
