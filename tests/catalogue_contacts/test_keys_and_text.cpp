@@ -172,16 +172,8 @@ TEST(PinballFlipperKey, MotorsAreSetBeforeTheStepAlsoWhilePaused)
     EXPECT_EQ(scene->m_rightFlipperJoint->GetMotorSpeed(), -20.0f);
 }
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of one running frame
-};
-
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
+// Each scene with its lines of one running frame.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Collision Filtering", {}},
@@ -198,10 +190,7 @@ class ContactsText : public testing::TestWithParam<TextCase>
 
 TEST_P(ContactsText, RunningFrameDrawsTheSceneLinesFromTheTop)
 {
-    const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
-    ExpectFrameLines(scene.get(), Settings(), c.title, c.lines);
+    ExpectFirstFrameLines(GetParam().title, Settings(), GetParam().lines);
 }
 
 TEST_P(ContactsText, SceneLinesComeBelowThePauseAndStatisticsLines)

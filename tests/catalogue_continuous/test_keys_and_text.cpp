@@ -41,11 +41,8 @@ TEST_P(ContinuousKeys, NoKeyChangesTheWorld)
 INSTANTIATE_TEST_SUITE_P(AllSix, ContinuousKeys, testing::ValuesIn(kTitlesInListOrder),
                          [](const testing::TestParamInfo<const char*>& info) { return TestNameOf(info.param); });
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of a frame with no counted queries
-};
+// Each scene with its lines of a frame with no counted queries.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Dump Shell", {}},
@@ -57,11 +54,6 @@ const TextCase kTextCases[] = {
     {"Continuous Test", {}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class ContinuousText : public testing::TestWithParam<TextCase>
 {
 protected:
@@ -71,20 +63,15 @@ protected:
 
 TEST_P(ContinuousText, FirstFrameDrawsTheSceneLinesFromTheTop)
 {
-    const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
-    ExpectFrameLines(scene.get(), Settings(), c.title, c.lines);
+    ExpectFirstFrameLines(GetParam().title, Settings(), GetParam().lines);
 }
 
 TEST_P(ContinuousText, PausedFrameDrawsThePauseLineFirst)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
-    ExpectFrameLines(scene.get(), settings, c.title, WithPauseLine(c.lines));
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedText, ContinuousText, testing::ValuesIn(kTextCases),

@@ -190,11 +190,8 @@ TEST(PrismaticKeys, ReversingWhileTheMotorIsOffIsKeptForWhenItComesOn)
     EXPECT_EQ(scene->m_slider->GetMotorSpeed(), -10.0f);
 }
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines before the first step
-};
+// Each scene with its lines before the first step.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Revolute", {"Keys: (l) limits, (m) motor"}},
@@ -205,11 +202,6 @@ const TextCase kTextCases[] = {
     {"Slider Crank", {"Keys: (f) toggle friction, (m) toggle motor", "Motor Torque =     0"}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class SceneText : public testing::TestWithParam<TextCase>
 {
 };
@@ -218,11 +210,9 @@ class SceneText : public testing::TestWithParam<TextCase>
 TEST_P(SceneText, PausedFrameDrawsThePauseLineThenTheSceneLines)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings = WithoutWorldDrawing();
     settings.pause = 1;
-    ExpectFrameLines(scene.get(), settings, c.title, WithPauseLine(c.lines));
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 // Running, the scene lines stand from the top, one every 15 pixels.

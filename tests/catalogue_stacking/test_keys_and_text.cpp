@@ -69,11 +69,8 @@ TEST_P(StackingKeys, OnlyTheBoundKeyChangesTheWorld)
 INSTANTIATE_TEST_SUITE_P(AllNine, StackingKeys, testing::ValuesIn(kKeyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return TestNameOf(info.param.title); });
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of one running frame
-};
+// Each scene with its lines of one running frame.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Varying Restitution", {}},
@@ -86,31 +83,21 @@ const TextCase kTextCases[] = {
     {"Add Pair Stress Test", {}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class StackingText : public testing::TestWithParam<TextCase>
 {
 };
 
 TEST_P(StackingText, RunningFrameDrawsTheSceneLinesFromTheTop)
 {
-    const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
-    ExpectFrameLines(scene.get(), Settings(), c.title, c.lines);
+    ExpectFirstFrameLines(GetParam().title, Settings(), GetParam().lines);
 }
 
 TEST_P(StackingText, PausedFrameDrawsThePauseLineFirst)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
-    ExpectFrameLines(scene.get(), settings, c.title, WithPauseLine(c.lines));
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(EightWithFixedText, StackingText, testing::ValuesIn(kTextCases),

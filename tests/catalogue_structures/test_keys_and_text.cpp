@@ -58,11 +58,8 @@ TEST(WebKeys, OnlyLowerCaseBAndJPressesDelete)
     EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{5, 4, 5})) << "b: one box and its two springs left";
 }
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of one running frame
-};
+// Each scene with its lines of one running frame.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Cantilever", {}},
@@ -72,11 +69,6 @@ const TextCase kTextCases[] = {
     {"Chain", {}},
     {"Dominos", {}},
 };
-
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
 
 class StructuresText : public testing::TestWithParam<TextCase>
 {
@@ -102,11 +94,9 @@ TEST_P(StructuresText, RunningFrameDrawsTheSceneLinesFromTheTop)
 TEST_P(StructuresText, PausedFrameDrawsThePauseLineFirst)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
-    ExpectFrameLines(scene.get(), settings, c.title, WithPauseLine(c.lines));
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 TEST_P(StructuresText, StatisticsLinesComeBeforeTheSceneLines)

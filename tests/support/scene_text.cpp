@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 const int k_firstLineY = 30;
@@ -11,6 +13,11 @@ const int k_lineSpacing = 15;
 const int k_leftMargin = 5;
 
 } // namespace
+
+void PrintTo(const SceneLines& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
 {
@@ -51,4 +58,11 @@ void ExpectFrameLines(Test* scene, Settings settings, const char* title, const s
     RunFrame(scene, settings, &log, title);
     EXPECT_EQ(LinesBelowTitle(log, title), lines);
     ExpectLinesFromTheTop(log, lines, *scene);
+}
+
+void ExpectFirstFrameLines(const char* title, Settings settings, const std::vector<std::string>& lines)
+{
+    std::unique_ptr<Test> scene = CreateScene(title);
+    ASSERT_TRUE(scene);
+    ExpectFrameLines(scene.get(), settings, title, lines);
 }

@@ -5,8 +5,18 @@
 #include "framework/draw_log.h"
 #include "framework/test.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// A row of a text test's table: a scene and the lines it draws.
+struct SceneLines
+{
+    const char* title;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const SceneLines& c, std::ostream* os);
 
 // The screen lines of a frame from the top, without the title, which the
 // frame draws last (a missing title is a test failure).
@@ -22,3 +32,6 @@ void ExpectLinesFromTheTop(const DrawLog& log, const std::vector<std::string>& l
 // One frame of the scene with these settings draws exactly these lines above
 // the title, placed as ExpectLinesFromTheTop says.
 void ExpectFrameLines(Test* scene, Settings settings, const char* title, const std::vector<std::string>& lines);
+
+// The same for the first frame of a scene built afresh from its registry row.
+void ExpectFirstFrameLines(const char* title, Settings settings, const std::vector<std::string>& lines);
