@@ -6,6 +6,8 @@
 #include "scenes/catalogue/contacts/pinball.h"
 #include "scenes/catalogue/contacts/sensor_test.h"
 #include "tests/catalogue_contacts/contacts_probe.h"
+#include "tests/support/key_sweep.h"
+#include "tests/support/scene_text.h"
 
 #include <gtest/gtest.h>
 
@@ -67,18 +69,6 @@ TEST(ContactsRegistry, EachTitleBuildsItsClassInListOrder)
     }
 }
 
-// Every body's place and speed, to compare two runs of a scene.
-std::vector<float32> WorldState(b2World* world)
-{
-    std::vector<float32> state;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-        b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
-        state.insert(state.end(), {p.x, p.y, b->GetAngle(), v.x, v.y, b->GetAngularVelocity()});
-    }
-    state.push_back(float32(world->GetJointCount()));
-    return state;
-}
-
 struct KeyCase
 {
     const char* title;
@@ -109,20 +99,15 @@ TEST_P(ContactsKeys, UnboundKeysChangeNothing)
     srand(11);
     std::unique_ptr<::Test> untouched = CreateScene(c.title);
     ASSERT_TRUE(pressed && untouched);
-    ASSERT_EQ(WorldState(pressed->m_world), WorldState(untouched->m_world));
+    ASSERT_TRUE(SameReading(StateOf(untouched->m_world), StateOf(pressed->m_world)));
 
     Settings settings = WithoutWorldDrawing();
     for (int frame = 0; frame < 90; ++frame) {
-        for (int key = 1; key < 256; ++key) {
-            if (c.boundKeys.find(char(key)) != std::string::npos)
-                continue;
-            pressed->Keyboard(static_cast<unsigned char>(key));
-            pressed->KeyboardUp(static_cast<unsigned char>(key));
-        }
+        PressEveryKeyBut(pressed.get(), c.boundKeys);
         RunFrame(pressed.get(), settings);
         RunFrame(untouched.get(), settings);
     }
-    EXPECT_EQ(WorldState(pressed->m_world), WorldState(untouched->m_world));
+    EXPECT_TRUE(SameReading(StateOf(untouched->m_world), StateOf(pressed->m_world)));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, ContactsKeys, testing::ValuesIn(kKeyCases),
@@ -187,16 +172,8 @@ TEST(PinballFlipperKey, MotorsAreSetBeforeTheStepAlsoWhilePaused)
     EXPECT_EQ(scene->m_rightFlipperJoint->GetMotorSpeed(), -20.0f);
 }
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of one running frame
-};
-
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
+// Each scene with its lines of one running frame.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Collision Filtering", {}},
@@ -211,34 +188,9 @@ class ContactsText : public testing::TestWithParam<TextCase>
 {
 };
 
-// Screen lines of a frame above the title, which the frame draws last.
-std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
-{
-    std::vector<std::string> lines = log.ScreenLines();
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return lines;
-    EXPECT_EQ(lines.back(), title);
-    lines.pop_back();
-    return lines;
-}
-
 TEST_P(ContactsText, RunningFrameDrawsTheSceneLinesFromTheTop)
 {
-    const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
-    Settings settings;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-        const DrawCall* call = log.FindScreenText(c.lines[i]);
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->x, 5);
-        EXPECT_EQ(call->y, 30 + 15 * int(i));
-    }
-    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+    ExpectFirstFrameLines(GetParam().title, Settings(), GetParam().lines);
 }
 
 TEST_P(ContactsText, SceneLinesComeBelowThePauseAndStatisticsLines)

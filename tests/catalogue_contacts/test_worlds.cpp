@@ -13,13 +13,6 @@
 
 namespace {
 
-void ExpectCounts(b2World* world, int bodies, int fixtures, int joints)
-{
-    EXPECT_EQ(world->GetBodyCount(), bodies);
-    EXPECT_EQ(CountFixtures(world), fixtures);
-    EXPECT_EQ(world->GetJointCount(), joints);
-}
-
 // Every scene here builds its own ground; the framework's stays bare.
 void ExpectBareFrameworkGround(Test& scene, const std::vector<b2Body*>& bodies)
 {
@@ -97,7 +90,7 @@ TEST(CollisionFilteringWorld, GroundSevenFilteredBodiesAndASlider)
     b2Body* ground = bodies[1];
     ExpectFreshBody(ground, b2_staticBody, 0.0f, 0.0f);
     ASSERT_EQ(FixtureCount(ground), 1);
-    ExpectEdge(ground->GetFixtureList(), b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
+    ExpectTwoSidedEdge(ground->GetFixtureList(), b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
     EXPECT_FLOAT_EQ(ground->GetFixtureList()->GetFriction(), 0.3f);
     ExpectFilter(ground->GetFixtureList(), 0x0001, 0xFFFF, 0);
 
@@ -157,7 +150,7 @@ TEST(CollisionProcessingWorld, SixShapesAtRandomSpotsYDrawnBeforeX)
         b2Body* ground = bodies[1];
         ExpectFreshBody(ground, b2_staticBody, 0.0f, 0.0f);
         ASSERT_EQ(FixtureCount(ground), 1);
-        ExpectEdge(ground->GetFixtureList(), b2Vec2(-50.0f, 0.0f), b2Vec2(50.0f, 0.0f));
+        ExpectTwoSidedEdge(ground->GetFixtureList(), b2Vec2(-50.0f, 0.0f), b2Vec2(50.0f, 0.0f));
         EXPECT_FLOAT_EQ(ground->GetFixtureList()->GetFriction(), 0.2f);
 
         for (size_t i = 0; i < shapes.size(); ++i) {
@@ -187,7 +180,7 @@ TEST(SensorTestWorld, SensorOnTheGroundAndSevenBallsPointingAtTheirFlags)
     ExpectFreshBody(ground, b2_staticBody, 0.0f, 0.0f);
     std::vector<b2Fixture*> fixtures = FixturesInCreationOrder(ground);
     ASSERT_EQ(fixtures.size(), 2u);
-    ExpectEdge(fixtures[0], b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
+    ExpectTwoSidedEdge(fixtures[0], b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
     EXPECT_FALSE(fixtures[0]->IsSensor());
     EXPECT_EQ(fixtures[1], scene->m_sensorFixture);
     ExpectCircle(scene->m_sensorFixture, 5.0f, b2Vec2(0.0f, 10.0f));
@@ -221,7 +214,7 @@ TEST(OneSidedPlatformWorld, PlatformAndAnActorThrownDownOntoIt)
 
     ExpectFreshBody(bodies[1], b2_staticBody, 0.0f, 0.0f);
     ASSERT_EQ(FixtureCount(bodies[1]), 1);
-    ExpectEdge(bodies[1]->GetFixtureList(), b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f));
+    ExpectTwoSidedEdge(bodies[1]->GetFixtureList(), b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f));
 
     b2Body* platform = bodies[2];
     ExpectFreshBody(platform, b2_staticBody, 0.0f, 10.0f);
@@ -254,7 +247,7 @@ TEST(ConveyorBeltWorld, BeltAndFiveHeavyBoxesAboveIt)
 
     ExpectFreshBody(bodies[1], b2_staticBody, 0.0f, 0.0f);
     ASSERT_EQ(FixtureCount(bodies[1]), 1);
-    ExpectEdge(bodies[1]->GetFixtureList(), b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f));
+    ExpectTwoSidedEdge(bodies[1]->GetFixtureList(), b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f));
 
     b2Body* belt = bodies[2];
     ExpectFreshBody(belt, b2_staticBody, -5.0f, 5.0f);

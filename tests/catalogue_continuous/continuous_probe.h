@@ -1,37 +1,14 @@
 // Shared pieces of the continuous-collision scene tests.
 #pragma once
 
-#include "tests/catalogue_stacking/world_probe.h"
-#include "tests/support/scene_driver.h"
+#include "tests/support/fixture_checks.h"
+#include "tests/support/frames.h"
+#include "tests/support/scene_cast.h"
+#include "tests/support/scene_random.h"
+#include "tests/support/scene_text.h"
+#include "tests/support/world_probe.h"
 
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <memory>
-#include <string>
 #include <vector>
-
-// The scene of a registry row as its own class; null, with a test failure,
-// when the title is missing or names another class.
-template <class Scene>
-std::unique_ptr<Scene> BuildScene(const char* title)
-{
-    std::unique_ptr<Scene> scene = CreateSceneAs<Scene>(title);
-    EXPECT_NE(scene, nullptr) << title << " is not built by the expected class";
-    return scene;
-}
-
-inline void RunFrames(Test* scene, Settings& settings, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        RunFrame(scene, settings);
-}
-
-// The C library's rand() turned into a unit float, as the scenes do it.
-inline float32 UnitFromRand(int r)
-{
-    return float32(r & 0x7FFF) / 32767.0f;
-}
 
 // The dynamic bodies of a world in creation order.
 inline std::vector<b2Body*> DynamicBodies(b2World* world)
@@ -73,27 +50,4 @@ inline bool AllZero(const Counters& c)
 {
     return c.gjkCalls == 0 && c.gjkIters == 0 && c.gjkMaxIters == 0 && c.toiCalls == 0 && c.toiIters == 0 &&
            c.toiMaxIters == 0 && c.toiRootIters == 0 && c.toiMaxRootIters == 0;
-}
-
-// Screen lines of a frame between the top and the title, which the frame
-// draws last.
-inline std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
-{
-    std::vector<std::string> lines = log.ScreenLines();
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return lines;
-    EXPECT_EQ(lines.back(), title);
-    lines.pop_back();
-    return lines;
-}
-
-// A scene title reduced to letters and digits, for parameterised test names.
-inline std::string TestNameOf(const char* title)
-{
-    std::string name;
-    for (const char* c = title; *c; ++c)
-        if (isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
 }

@@ -2,6 +2,7 @@
 #include "scenes/catalogue/continuous/bullet_test.h"
 #include "scenes/catalogue/continuous/time_of_impact.h"
 #include "tests/catalogue_continuous/continuous_probe.h"
+#include "tests/support/key_sweep.h"
 
 #include <cstdio>
 
@@ -25,28 +26,6 @@ TEST(ContinuousRegistry, RowsKeepTheirOrderAndNeighbours)
     EXPECT_EQ(FindSceneIndex("Time of Impact"), FindSceneIndex("Continuous Test") + 1);
 }
 
-// Where every body is and how it moves.
-struct BodyState
-{
-    b2Vec2 position;
-    float32 angle;
-    b2Vec2 velocity;
-    float32 spin;
-};
-
-std::vector<BodyState> StateOf(b2World* world)
-{
-    std::vector<BodyState> state;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        state.push_back({b->GetPosition(), b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()});
-    return state;
-}
-
-bool operator==(const BodyState& a, const BodyState& b)
-{
-    return a.position == b.position && a.angle == b.angle && a.velocity == b.velocity && a.spin == b.spin;
-}
-
 class ContinuousKeys : public testing::TestWithParam<const char*>
 {
 };
@@ -56,25 +35,14 @@ TEST_P(ContinuousKeys, NoKeyChangesTheWorld)
     std::unique_ptr<::Test> scene = CreateScene(GetParam());
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    const int fixtures = CountFixtures(world), joints = world->GetJointCount();
-    const std::vector<BodyState> before = StateOf(world);
-    for (int key = 1; key < 256; ++key) {
-        scene->Keyboard(static_cast<unsigned char>(key));
-        scene->KeyboardUp(static_cast<unsigned char>(key));
-        ASSERT_EQ(CountFixtures(world), fixtures) << "key " << key;
-        ASSERT_EQ(world->GetJointCount(), joints) << "key " << key;
-        ASSERT_TRUE(StateOf(world) == before) << "key " << key;
-    }
+    ASSERT_TRUE(EveryKeyButKeeps(scene.get(), "", [&]() { return StateOf(world); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, ContinuousKeys, testing::ValuesIn(kTitlesInListOrder),
                          [](const testing::TestParamInfo<const char*>& info) { return TestNameOf(info.param); });
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of a frame with no counted queries
-};
+// Each scene with its lines of a frame with no counted queries.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Dump Shell", {}},
@@ -86,11 +54,6 @@ const TextCase kTextCases[] = {
     {"Continuous Test", {}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class ContinuousText : public testing::TestWithParam<TextCase>
 {
 protected:
@@ -100,34 +63,15 @@ protected:
 
 TEST_P(ContinuousText, FirstFrameDrawsTheSceneLinesFromTheTop)
 {
-    const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
-    Settings settings;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-        const DrawCall* call = log.FindScreenText(c.lines[i]);
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->x, 5);
-        EXPECT_EQ(call->y, 30 + 15 * int(i));
-    }
-    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+    ExpectFirstFrameLines(GetParam().title, Settings(), GetParam().lines);
 }
 
 TEST_P(ContinuousText, PausedFrameDrawsThePauseLineFirst)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    std::vector<std::string> expected = {"****PAUSED****"};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedText, ContinuousText, testing::ValuesIn(kTextCases),
@@ -189,19 +133,7 @@ TEST_P(CounterLines, ShowTheCountersBelowThePauseLine)
     Settings settings;
     settings.pause = 1;
     WriteCounters(c.counterCase->counters);
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-
-    std::vector<std::string> expected = {"****PAUSED****"};
-    expected.insert(expected.end(), c.counterCase->lines.begin(), c.counterCase->lines.end());
-    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
-    for (size_t i = 1; i < expected.size(); ++i) {
-        const DrawCall* call = log.FindScreenText(expected[i]);
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->x, 5);
-        EXPECT_EQ(call->y, 30 + 15 * int(i));
-    }
-    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(expected.size()));
+    ExpectFrameLines(scene.get(), settings, c.title, WithPauseLine(c.counterCase->lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CounterLines, testing::ValuesIn(CounterScenes()),

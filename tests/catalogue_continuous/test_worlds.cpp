@@ -14,39 +14,6 @@
 
 namespace {
 
-void ExpectVec(const b2Vec2& actual, float32 x, float32 y, const char* what)
-{
-    EXPECT_FLOAT_EQ(actual.x, x) << what;
-    EXPECT_FLOAT_EQ(actual.y, y) << what;
-}
-
-void ExpectTwoSidedEdge(const b2Fixture* fixture, b2Vec2 v1, b2Vec2 v2)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_edge);
-    const b2EdgeShape* edge = EdgeOf(fixture);
-    ExpectVec(edge->m_vertex1, v1.x, v1.y, "edge start");
-    ExpectVec(edge->m_vertex2, v2.x, v2.y, "edge end");
-    EXPECT_FALSE(edge->m_oneSided) << "solid from both sides";
-    EXPECT_EQ(fixture->GetDensity(), 0.0f);
-}
-
-// A polygon fixture that is an axis-aligned box in body coordinates.
-void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, b2Vec2 centre = b2Vec2(0.0f, 0.0f))
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_polygon);
-    ASSERT_EQ(static_cast<const b2PolygonShape*>(fixture->GetShape())->m_count, 4);
-    LocalBounds bounds = PolygonBounds(fixture);
-    ExpectVec(bounds.HalfSize(), hx, hy, "box half size");
-    ExpectVec(bounds.Centre(), centre.x, centre.y, "box centre");
-}
-
-void ExpectCircle(const b2Fixture* fixture, float32 radius)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
-    EXPECT_FLOAT_EQ(RadiusOf(fixture), radius);
-    ExpectVec(static_cast<const b2CircleShape*>(fixture->GetShape())->m_p, 0.0f, 0.0f, "circle centre");
-}
-
 // Every given point is a vertex of the polygon and the polygon has no other.
 void ExpectPolygonCorners(const b2Fixture* fixture, const std::vector<b2Vec2>& corners)
 {
@@ -79,13 +46,6 @@ void ExpectDynamicAt(const b2Body* body, float32 x, float32 y)
     EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "one fixture";
 }
 
-void ExpectCounts(b2World* world, int bodies, int fixtures, int joints)
-{
-    EXPECT_EQ(world->GetBodyCount(), bodies);
-    EXPECT_EQ(CountFixtures(world), fixtures);
-    EXPECT_EQ(world->GetJointCount(), joints);
-}
-
 // The static ground of "Bullet Test" and "Continuous Test".
 void ExpectGroundWithPost(b2Body* ground)
 {
@@ -93,7 +53,7 @@ void ExpectGroundWithPost(b2Body* ground)
     std::vector<b2Fixture*> fixtures = FixturesInCreationOrder(ground);
     ASSERT_EQ(fixtures.size(), 2u);
     ExpectTwoSidedEdge(fixtures[0], b2Vec2(-10.0f, 0.0f), b2Vec2(10.0f, 0.0f));
-    ExpectBox(fixtures[1], 0.2f, 1.0f, b2Vec2(0.5f, 1.0f));
+    ExpectAxisBox(fixtures[1], 0.2f, 1.0f, b2Vec2(0.5f, 1.0f));
     EXPECT_EQ(fixtures[1]->GetDensity(), 0.0f);
 }
 
@@ -103,7 +63,7 @@ void ExpectPlank(const b2Body* plank, float32 y)
     ExpectDynamicAt(plank, 0.0f, y);
     EXPECT_FALSE(plank->IsBullet());
     EXPECT_TRUE(plank->IsSleepingAllowed());
-    ExpectBox(plank->GetFixtureList(), 2.0f, 0.1f);
+    ExpectAxisBox(plank->GetFixtureList(), 2.0f, 0.1f);
     EXPECT_FLOAT_EQ(plank->GetFixtureList()->GetDensity(), 1.0f);
 }
 
@@ -127,7 +87,7 @@ TEST(BulletTestWorld, PlankOverAPostAndAHeavyBulletFiredDown)
     EXPECT_TRUE(scene->m_shot->IsBullet());
     ExpectVec(scene->m_shot->GetLinearVelocity(), 0.0f, -50.0f, "bullet velocity");
     EXPECT_EQ(scene->m_shot->GetAngularVelocity(), 0.0f);
-    ExpectBox(scene->m_shot->GetFixtureList(), 0.25f, 0.25f);
+    ExpectAxisBox(scene->m_shot->GetFixtureList(), 0.25f, 0.25f);
     EXPECT_FLOAT_EQ(scene->m_shot->GetFixtureList()->GetDensity(), 100.0f);
 }
 
@@ -240,7 +200,7 @@ TEST(EdgeTestWorld, SixGhostedEdgesSolidOnTopAndTwoSleeplessBodies)
         if (expected[i].type == b2Shape::e_circle)
             ExpectCircle(body->GetFixtureList(), 0.5f);
         else
-            ExpectBox(body->GetFixtureList(), 0.5f, 0.5f);
+            ExpectAxisBox(body->GetFixtureList(), 0.5f, 0.5f);
     }
 }
 
@@ -301,7 +261,7 @@ TEST(CharacterCollisionWorld, GroundPiecesInOrderThenFourCharactersAndTheRunner)
     std::vector<b2Fixture*> boxes = VisibleFixtures(bodies[4]);
     ASSERT_EQ(boxes.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        ExpectBox(boxes[i], 1.0f, 1.0f, b2Vec2(4.0f + 2.0f * i, 3.0f));
+        ExpectAxisBox(boxes[i], 1.0f, 1.0f, b2Vec2(4.0f + 2.0f * i, 3.0f));
         EXPECT_EQ(boxes[i]->GetDensity(), 0.0f);
     }
 
@@ -331,8 +291,8 @@ TEST(CharacterCollisionWorld, GroundPiecesInOrderThenFourCharactersAndTheRunner)
         EXPECT_FLOAT_EQ(fixture->GetDensity(), 20.0f);
         EXPECT_FLOAT_EQ(fixture->GetFriction(), 0.2f);
     }
-    ExpectBox(bodies[7]->GetFixtureList(), 0.5f, 0.5f);
-    ExpectBox(bodies[8]->GetFixtureList(), 0.25f, 0.25f);
+    ExpectAxisBox(bodies[7]->GetFixtureList(), 0.5f, 0.5f);
+    ExpectAxisBox(bodies[8]->GetFixtureList(), 0.25f, 0.25f);
     std::vector<b2Vec2> hexagon;
     for (int i = 0; i < 6; ++i)
         hexagon.push_back(0.5f * b2Vec2(std::cos(i * b2_pi / 3.0f), std::sin(i * b2_pi / 3.0f)));

@@ -5,13 +5,15 @@
 #include "scenes/catalogue/joints/rope_joint.h"
 #include "scenes/catalogue/joints/slider_crank.h"
 #include "tests/catalogue_joints/joint_probe.h"
+#include "tests/support/key_sweep.h"
+#include "tests/support/scene_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,16 +105,9 @@ TEST_P(UnboundKeys, LeaveEveryJointAsItWas)
 {
     std::unique_ptr<::Test> scene = CreateScene(GetParam().title);
     ASSERT_TRUE(scene);
-    const std::vector<JointFlags> before = FlagsOf(scene->m_world);
-    const int bodies = scene->m_world->GetBodyCount();
-    for (int key = 1; key < 256; ++key) {
-        if (strchr(GetParam().keys, key))
-            continue;
-        scene->Keyboard(static_cast<unsigned char>(key));
-        scene->KeyboardUp(static_cast<unsigned char>(key));
-        ASSERT_EQ(FlagsOf(scene->m_world), before) << "key " << key;
-        ASSERT_EQ(scene->m_world->GetBodyCount(), bodies) << "key " << key;
-    }
+    b2World* world = scene->m_world;
+    ASSERT_TRUE(EveryKeyButKeeps(scene.get(), GetParam().keys,
+                                 [&]() { return std::make_pair(FlagsOf(world), world->GetBodyCount()); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, UnboundKeys, testing::ValuesIn(kSceneKeys),
@@ -195,23 +190,8 @@ TEST(PrismaticKeys, ReversingWhileTheMotorIsOffIsKeptForWhenItComesOn)
     EXPECT_EQ(scene->m_slider->GetMotorSpeed(), -10.0f);
 }
 
-// Screen lines of a frame after the title, which the frame draws last.
-std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
-{
-    std::vector<std::string> lines = log.ScreenLines();
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return lines;
-    EXPECT_EQ(lines.back(), title);
-    lines.pop_back();
-    return lines;
-}
-
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines before the first step
-};
+// Each scene with its lines before the first step.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Revolute", {"Keys: (l) limits, (m) motor"}},
@@ -222,11 +202,6 @@ const TextCase kTextCases[] = {
     {"Slider Crank", {"Keys: (f) toggle friction, (m) toggle motor", "Motor Torque =     0"}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class SceneText : public testing::TestWithParam<TextCase>
 {
 };
@@ -235,22 +210,9 @@ class SceneText : public testing::TestWithParam<TextCase>
 TEST_P(SceneText, PausedFrameDrawsThePauseLineThenTheSceneLines)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings = WithoutWorldDrawing();
     settings.pause = 1;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    std::vector<std::string> expected = {"****PAUSED****"};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const DrawCall* call = log.FindScreenText(expected[i]);
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->x, 5);
-        EXPECT_EQ(call->y, 30 + 15 * int(i));
-    }
-    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(expected.size()));
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 // Running, the scene lines stand from the top, one every 15 pixels.
@@ -268,11 +230,8 @@ TEST_P(SceneText, RunningFrameDrawsTheSameLinesFromTheTop)
         // Readings may have moved; the words before them stay.
         std::string words = c.lines[i].substr(0, c.lines[i].find_first_of("=") + 1);
         EXPECT_EQ(lines[i].substr(0, words.size()), words);
-        const DrawCall* call = log.FindScreenText(lines[i]);
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->x, 5);
-        EXPECT_EQ(call->y, 30 + 15 * int(i));
     }
+    ExpectLinesFromTheTop(log, lines, *scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, SceneText, testing::ValuesIn(kTextCases),

@@ -13,18 +13,6 @@ namespace {
 
 const float32 kExact = 1e-6f;
 
-struct Counts
-{
-    int bodies, fixtures, joints;
-};
-
-void ExpectCounts(b2World* world, Counts c)
-{
-    EXPECT_EQ(world->GetBodyCount(), c.bodies);
-    EXPECT_EQ(CountFixtures(world), c.fixtures);
-    EXPECT_EQ(world->GetJointCount(), c.joints);
-}
-
 // A body of the given type at (x, y) and angle, as freshly built.
 void ExpectBody(const b2Body* body, b2BodyType type, b2Vec2 position, float32 angle = 0.0f)
 {
@@ -142,7 +130,7 @@ TEST(RevoluteWorld, SpinningBallOnALimitedHingeBigBallPlatformAndTriangle)
 {
     auto scene = BuildScene<Revolute>("Revolute");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, {6, 5, 2});
+    ExpectCounts(scene->m_world, 6, 5, 2);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     ASSERT_EQ(bodies.size(), 6u);
     b2Body* ground = bodies[1];
@@ -197,7 +185,7 @@ TEST(PrismaticWorld, UprightBoxOnAMotorisedSlantedSlider)
 {
     auto scene = BuildScene<Prismatic>("Prismatic");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, {3, 2, 1});
+    ExpectCounts(scene->m_world, 3, 2, 1);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
     ExpectEdgeGround(ground, b2Vec2(-40, 0), b2Vec2(40, 0));
@@ -216,7 +204,7 @@ TEST(PulleysWorld, TwoBoxesHangFromWheelsOnAGroundWithoutFloor)
 {
     auto scene = BuildScene<Pulleys>("Pulleys");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, {4, 4, 1});
+    ExpectCounts(scene->m_world, 4, 4, 1);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
     ExpectBody(ground, b2_staticBody, b2Vec2(0, 0));
@@ -251,7 +239,7 @@ TEST(GearsWorld, PlanetTrainAndWheelsWithRack)
 {
     auto scene = BuildScene<Gears>("Gears");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, {8, 7, 8});
+    ExpectCounts(scene->m_world, 8, 7, 8);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
     ExpectEdgeGround(ground, b2Vec2(50, 0), b2Vec2(-50, 0));
@@ -322,7 +310,7 @@ TEST(RopeJointWorld, NineLinksAndAHeavyBoxOnARopeFromTheChainStart)
 {
     auto scene = BuildScene<RopeJoint>("RopeJoint");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, {12, 11, 11});
+    ExpectCounts(scene->m_world, 12, 11, 11);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
     ExpectEdgeGround(ground, b2Vec2(-40, 0), b2Vec2(40, 0));
@@ -373,7 +361,7 @@ TEST(SliderCrankWorld, CrankRodPistonAndPayloadStackedOnTheAxis)
 {
     auto scene = BuildScene<SliderCrank>("Slider Crank");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, {6, 5, 4});
+    ExpectCounts(scene->m_world, 6, 5, 4);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
     ExpectEdgeGround(ground, b2Vec2(-40, 0), b2Vec2(40, 0));

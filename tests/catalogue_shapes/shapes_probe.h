@@ -3,24 +3,19 @@
 // every fixture in turn instead of the world's broad phase.
 #pragma once
 
-#include "tests/support/scene_driver.h"
+#include "tests/support/fixture_checks.h"
+#include "tests/support/frames.h"
+#include "tests/support/key_sweep.h"
+#include "tests/support/scene_cast.h"
+#include "tests/support/scene_random.h"
+#include "tests/support/world_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
-
-// The scene as its own class (null, with a failure, for another class).
-template <class Scene>
-std::unique_ptr<Scene> BuildScene(const char* title)
-{
-    std::unique_ptr<Scene> scene = CreateSceneAs<Scene>(title);
-    EXPECT_NE(scene, nullptr) << title << " is not built by the expected class";
-    return scene;
-}
 
 // The numbers a scene will draw after srand(seed), worked out from rand()
 // itself. Call Expect... for each value in order, then HandOver() before the
@@ -44,7 +39,7 @@ public:
     void ExpectSceneDrewAsMany() const { EXPECT_EQ(rand(), m_next) << "the scene drew another count of numbers"; }
 
 private:
-    float32 Unit() { return float32(rand() & 0x7FFF) / 32767.0f; }
+    float32 Unit() { return UnitFromRand(rand()); }
 
     unsigned m_seed;
     int m_next = 0;
@@ -150,18 +145,3 @@ inline bool Near(const b2Vec2& a, const b2Vec2& b, float32 tolerance = 1e-4f)
     return (a - b).Length() <= tolerance;
 }
 
-// Runs frames with the given settings.
-inline void RunFrames(::Test* scene, Settings& settings, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        RunFrame(scene, settings);
-}
-
-// Key presses as the shell sends them: press, then release.
-inline void PressKeys(::Test* scene, const char* keys)
-{
-    for (const char* k = keys; *k; ++k) {
-        scene->Keyboard(static_cast<unsigned char>(*k));
-        scene->KeyboardUp(static_cast<unsigned char>(*k));
-    }
-}

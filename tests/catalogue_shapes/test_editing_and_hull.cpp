@@ -16,14 +16,6 @@ namespace {
 
 // ---- Shape Editing ------------------------------------------------------------
 
-int FixtureCount(const b2Body* body)
-{
-    int n = 0;
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        ++n;
-    return n;
-}
-
 struct EditCase
 {
     const char* keys;

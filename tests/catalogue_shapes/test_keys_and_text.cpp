@@ -6,6 +6,7 @@
 #include "scenes/catalogue/shapes/ray_cast.h"
 #include "scenes/catalogue/shapes/shape_editing.h"
 #include "tests/catalogue_shapes/shapes_probe.h"
+#include "tests/support/scene_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string NameOf(const char* title)
-{
-    std::string name;
-    for (const char* c = title; *c; ++c)
-        if (isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-}
 
 struct RowCase
 {
@@ -122,13 +114,10 @@ TEST_P(ShapesKeys, OnlyTheBoundKeysChangeWhatTheSceneShows)
     ASSERT_TRUE(SameDrawing(before, ignored)) << "a paused scene changes by itself";
 
     const std::string bound = c.boundKeys;
-    for (int key = 1; key < 256; ++key) {
-        if (bound.find(char(key)) != std::string::npos)
-            continue;
-        scene->Keyboard(static_cast<unsigned char>(key));
-        scene->KeyboardUp(static_cast<unsigned char>(key));
-        ASSERT_TRUE(LooksTheSame(scene.get(), before)) << "key " << key << " changed the scene";
-    }
+    ASSERT_TRUE(EveryKeyButLeaves(scene.get(), bound, [&]() {
+        return LooksTheSame(scene.get(), before) ? testing::AssertionSuccess()
+                                                 : testing::AssertionFailure() << "it changed the scene";
+    }));
 
     // Each bound key, on a fresh scene prepared the same way, changes it.
     for (char key : bound) {
@@ -146,7 +135,7 @@ TEST_P(ShapesKeys, OnlyTheBoundKeysChangeWhatTheSceneShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, ShapesKeys, testing::ValuesIn(kKeyCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return NameOf(info.param.title); });
+                         [](const testing::TestParamInfo<KeyCase>& info) { return TestNameOf(info.param.title); });
 
 // ---- text -------------------------------------------------------------------
 
@@ -203,32 +192,13 @@ TEST_P(ShapesText, SceneLinesStandBelowTheTitleFifteenPixelsApart)
         SCOPED_TRACE(paused ? "paused" : "running");
         Settings settings;
         settings.pause = paused;
-        DrawLog log;
-        RunFrame(scene.get(), settings, &log, c.title);
-        std::vector<std::string> lines = log.ScreenLines();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), c.title);
-        lines.pop_back();
-        std::vector<std::string> expected = c.lines;
-        if (paused)
-            expected.insert(expected.begin(), "****PAUSED****");
-        EXPECT_EQ(lines, expected);
-
-        int y = 30;
-        for (const DrawCall* call : CallsOf(log, DrawKind::ScreenText)) {
-            if (call->text == c.title)
-                continue;
-            EXPECT_EQ(call->x, 5);
-            EXPECT_EQ(call->y, y) << call->text;
-            y += 15;
-        }
-        EXPECT_EQ(scene->m_textLine, y);
+        ExpectFrameLines(scene.get(), settings, c.title, paused ? WithPauseLine(c.lines) : c.lines);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShapesText, testing::ValuesIn(kTextCases),
                          [](const testing::TestParamInfo<TextCase>& info) {
-                             return NameOf(info.param.title) + "_" + (*info.param.keys ? info.param.keys : "none");
+                             return TestNameOf(info.param.title) + "_" + (*info.param.keys ? info.param.keys : "none");
                          });
 
 } // namespace

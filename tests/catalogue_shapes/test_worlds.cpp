@@ -15,45 +15,11 @@
 
 namespace {
 
-std::vector<b2Body*> BodiesInCreationOrder(b2World* world)
-{
-    std::vector<b2Body*> bodies;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end());
-    return bodies;
-}
-
-std::vector<b2Fixture*> FixturesInCreationOrder(b2Body* body)
-{
-    std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        fixtures.push_back(f);
-    std::reverse(fixtures.begin(), fixtures.end());
-    return fixtures;
-}
-
-void ExpectVec(const b2Vec2& actual, float32 x, float32 y, const char* what)
-{
-    EXPECT_FLOAT_EQ(actual.x, x) << what;
-    EXPECT_FLOAT_EQ(actual.y, y) << what;
-}
-
 void ExpectStaticAtOrigin(const b2Body* body)
 {
     EXPECT_EQ(body->GetType(), b2_staticBody);
     ExpectVec(body->GetPosition(), 0.0f, 0.0f, "ground position");
     EXPECT_EQ(body->GetAngle(), 0.0f);
-}
-
-void ExpectTwoSidedEdge(const b2Fixture* fixture, const b2Vec2& v1, const b2Vec2& v2)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_edge);
-    const b2EdgeShape* edge = static_cast<const b2EdgeShape*>(fixture->GetShape());
-    ExpectVec(edge->m_vertex1, v1.x, v1.y, "edge start");
-    ExpectVec(edge->m_vertex2, v2.x, v2.y, "edge end");
-    EXPECT_FALSE(edge->m_oneSided) << "ground edges hold bodies from both sides";
-    EXPECT_EQ(fixture->GetDensity(), 0.0f);
 }
 
 // The scene's own ground: a static body at the origin whose only fixture is

@@ -4,20 +4,16 @@
 #include "scenes/catalogue/stacking/varying_friction.h"
 #include "scenes/catalogue/stacking/varying_restitution.h"
 #include "scenes/catalogue/stacking/vertical_stack.h"
-#include "tests/catalogue_stacking/scene_cast.h"
-#include "tests/catalogue_stacking/world_probe.h"
+#include "tests/support/frames.h"
+#include "tests/support/scene_cast.h"
+#include "tests/support/scene_random.h"
+#include "tests/support/world_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
-
-void RunFrames(Test* scene, Settings& settings, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        RunFrame(scene, settings);
-}
 
 int CountBullets(b2World* world)
 {

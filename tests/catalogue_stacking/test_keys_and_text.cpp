@@ -1,8 +1,10 @@
 // Registry rows, keys and overlay text of the stacking and material scenes.
 #include "scenes/catalogue/stacking/tiles.h"
 #include "scenes/catalogue/stacking/tumbler.h"
-#include "tests/catalogue_stacking/scene_cast.h"
-#include "tests/catalogue_stacking/world_probe.h"
+#include "tests/support/key_sweep.h"
+#include "tests/support/scene_cast.h"
+#include "tests/support/scene_text.h"
+#include "tests/support/world_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -27,35 +29,16 @@ TEST(StackingRegistry, RowsKeepTheirRelativeOrder)
     }
 }
 
-struct WorldCounts
-{
-    int bodies, fixtures, joints;
-    bool operator==(const WorldCounts& o) const
-    {
-        return bodies == o.bodies && fixtures == o.fixtures && joints == o.joints;
-    }
-};
-
-WorldCounts CountsOf(b2World* world)
-{
-    return {world->GetBodyCount(), CountFixtures(world), world->GetJointCount()};
-}
-
-std::ostream& operator<<(std::ostream& os, const WorldCounts& c)
-{
-    return os << c.bodies << " bodies, " << c.fixtures << " fixtures, " << c.joints << " joints";
-}
-
 struct KeyCase
 {
     const char* title;
-    unsigned char boundKey; // 0: the scene binds no key
+    const char* boundKey; // empty: the scene binds no key
 };
 
 const KeyCase kKeyCases[] = {
-    {"Varying Restitution", 0}, {"Tumbler", 0},  {"Tiles", 0},
-    {"Vertical Stack", ','},    {"SphereStack", 0}, {"Confined", 'c'},
-    {"Pyramid", 0},             {"Varying Friction", 0}, {"Add Pair Stress Test", 0},
+    {"Varying Restitution", ""}, {"Tumbler", ""},  {"Tiles", ""},
+    {"Vertical Stack", ","},    {"SphereStack", ""}, {"Confined", "c"},
+    {"Pyramid", ""},             {"Varying Friction", ""}, {"Add Pair Stress Test", ""},
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os)
@@ -73,15 +56,9 @@ TEST_P(StackingKeys, OnlyTheBoundKeyChangesTheWorld)
     std::unique_ptr<::Test> scene = CreateScene(c.title);
     ASSERT_TRUE(scene);
     WorldCounts before = CountsOf(scene->m_world);
-    for (int key = 1; key < 256; ++key) {
-        if (key == c.boundKey)
-            continue;
-        scene->Keyboard(static_cast<unsigned char>(key));
-        scene->KeyboardUp(static_cast<unsigned char>(key));
-        ASSERT_EQ(CountsOf(scene->m_world), before) << "key " << key;
-    }
-    if (c.boundKey != 0) {
-        scene->Keyboard(c.boundKey);
+    ASSERT_TRUE(EveryKeyButKeeps(scene.get(), c.boundKey, [&]() { return CountsOf(scene->m_world); }));
+    if (*c.boundKey) {
+        scene->Keyboard(static_cast<unsigned char>(*c.boundKey));
         WorldCounts after = CountsOf(scene->m_world);
         EXPECT_EQ(after.bodies, before.bodies + 1);
         EXPECT_EQ(after.fixtures, before.fixtures + 1);
@@ -92,11 +69,8 @@ TEST_P(StackingKeys, OnlyTheBoundKeyChangesTheWorld)
 INSTANTIATE_TEST_SUITE_P(AllNine, StackingKeys, testing::ValuesIn(kKeyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return TestNameOf(info.param.title); });
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of one running frame
-};
+// Each scene with its lines of one running frame.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Varying Restitution", {}},
@@ -109,57 +83,21 @@ const TextCase kTextCases[] = {
     {"Add Pair Stress Test", {}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class StackingText : public testing::TestWithParam<TextCase>
 {
 };
 
-// Screen lines of a frame after the title, which the frame draws last.
-std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
-{
-    std::vector<std::string> lines = log.ScreenLines();
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return lines;
-    EXPECT_EQ(lines.back(), title);
-    lines.pop_back();
-    return lines;
-}
-
 TEST_P(StackingText, RunningFrameDrawsTheSceneLinesFromTheTop)
 {
-    const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
-    Settings settings;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-        const DrawCall* call = log.FindScreenText(c.lines[i]);
-        ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->x, 5);
-        EXPECT_EQ(call->y, 30 + 15 * int(i));
-    }
-    EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+    ExpectFirstFrameLines(GetParam().title, Settings(), GetParam().lines);
 }
 
 TEST_P(StackingText, PausedFrameDrawsThePauseLineFirst)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    std::vector<std::string> expected = {"****PAUSED****"};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(EightWithFixedText, StackingText, testing::ValuesIn(kTextCases),

@@ -8,48 +8,16 @@
 #include "scenes/catalogue/stacking/varying_friction.h"
 #include "scenes/catalogue/stacking/varying_restitution.h"
 #include "scenes/catalogue/stacking/vertical_stack.h"
-#include "tests/catalogue_stacking/scene_cast.h"
-#include "tests/catalogue_stacking/world_probe.h"
+#include "tests/support/fixture_checks.h"
+#include "tests/support/scene_cast.h"
+#include "tests/support/scene_random.h"
+#include "tests/support/world_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
-
-void ExpectVec(const b2Vec2& actual, float32 x, float32 y, const char* what)
-{
-    EXPECT_FLOAT_EQ(actual.x, x) << what;
-    EXPECT_FLOAT_EQ(actual.y, y) << what;
-}
-
-void ExpectEdge(const b2Fixture* fixture, b2Vec2 v1, b2Vec2 v2)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_edge);
-    const b2EdgeShape* edge = EdgeOf(fixture);
-    ExpectVec(edge->m_vertex1, v1.x, v1.y, "edge start");
-    ExpectVec(edge->m_vertex2, v2.x, v2.y, "edge end");
-    EXPECT_FALSE(edge->m_oneSided) << "walls must stop bodies from both sides";
-    EXPECT_EQ(fixture->GetDensity(), 0.0f);
-}
-
-// A polygon fixture that is an axis-aligned box in body coordinates.
-void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, b2Vec2 centre = b2Vec2(0.0f, 0.0f))
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_polygon);
-    ASSERT_EQ(static_cast<const b2PolygonShape*>(fixture->GetShape())->m_count, 4);
-    LocalBounds bounds = PolygonBounds(fixture);
-    ExpectVec(bounds.HalfSize(), hx, hy, "box half size");
-    ExpectVec(bounds.Centre(), centre.x, centre.y, "box centre");
-}
-
-void ExpectCircle(const b2Fixture* fixture, float32 radius)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
-    EXPECT_FLOAT_EQ(RadiusOf(fixture), radius);
-    const b2CircleShape* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
-    ExpectVec(circle->m_p, 0.0f, 0.0f, "circle centre");
-}
 
 void ExpectStaticAt(const b2Body* body, float32 x, float32 y)
 {
@@ -64,7 +32,7 @@ void ExpectStandardFloor(b2Body* ground)
     ExpectStaticAt(ground, 0.0f, 0.0f);
     std::vector<b2Fixture*> fixtures = FixturesInCreationOrder(ground);
     ASSERT_FALSE(fixtures.empty());
-    ExpectEdge(fixtures[0], b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
+    ExpectTwoSidedEdge(fixtures[0], b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
 }
 
 // A freshly made default dynamic body at (x, y) with one fixture.
@@ -89,7 +57,7 @@ void ExpectBoxPyramid(const std::vector<b2Body*>& boxes)
         for (int k = 0; k < 20 - row; ++k, ++n) {
             SCOPED_TRACE(testing::Message() << "row " << row << " box " << k);
             ExpectDynamicAt(boxes[n], -7.0f + 0.5625f * row + 1.125f * k, 0.75f + 1.25f * row);
-            ExpectBox(boxes[n]->GetFixtureList(), 0.5f, 0.5f);
+            ExpectAxisBox(boxes[n]->GetFixtureList(), 0.5f, 0.5f);
             EXPECT_EQ(boxes[n]->GetFixtureList()->GetDensity(), 5.0f);
         }
     }
@@ -97,13 +65,6 @@ void ExpectBoxPyramid(const std::vector<b2Body*>& boxes)
     ExpectVec(boxes.front()->GetPosition(), -7.0f, 0.75f, "bottom left");
     ExpectVec(boxes[19]->GetPosition(), 14.375f, 0.75f, "bottom right");
     ExpectVec(boxes.back()->GetPosition(), 3.6875f, 24.5f, "top");
-}
-
-void ExpectCounts(b2World* world, int bodies, int fixtures, int joints)
-{
-    EXPECT_EQ(world->GetBodyCount(), bodies);
-    EXPECT_EQ(CountFixtures(world), fixtures);
-    EXPECT_EQ(world->GetJointCount(), joints);
 }
 
 TEST(VerticalStackWorld, FloorWallAndFiveColumnsOfSixteenBoxes)
@@ -119,7 +80,7 @@ TEST(VerticalStackWorld, FloorWallAndFiveColumnsOfSixteenBoxes)
     ExpectStandardFloor(bodies[1]);
     std::vector<b2Fixture*> groundFixtures = FixturesInCreationOrder(bodies[1]);
     ASSERT_EQ(groundFixtures.size(), 2u);
-    ExpectEdge(groundFixtures[1], b2Vec2(20.0f, 0.0f), b2Vec2(20.0f, 20.0f));
+    ExpectTwoSidedEdge(groundFixtures[1], b2Vec2(20.0f, 0.0f), b2Vec2(20.0f, 20.0f));
 
     const float32 columnX[5] = {0.0f, -10.0f, -5.0f, 5.0f, 10.0f};
     const float32 rowY[16] = {0.752f,  2.292f,  3.832f,  5.372f,  6.912f,  8.452f,  9.992f,  11.532f,
@@ -134,7 +95,7 @@ TEST(VerticalStackWorld, FloorWallAndFiveColumnsOfSixteenBoxes)
             EXPECT_EQ(scene->m_boxIds[n], n);
             EXPECT_EQ(compat::GetUserData(box), &scene->m_boxIds[n]);
             b2Fixture* fixture = box->GetFixtureList();
-            ExpectBox(fixture, 0.5f, 0.5f);
+            ExpectAxisBox(fixture, 0.5f, 0.5f);
             EXPECT_FLOAT_EQ(fixture->GetDensity(), 1.0f);
             EXPECT_FLOAT_EQ(fixture->GetFriction(), 0.3f);
             EXPECT_EQ(fixture->GetRestitution(), 0.0f);
@@ -195,7 +156,7 @@ TEST(TilesWorld, TwoThousandTilesUnderThePyramid)
     for (size_t k = 0; k < tiles.size(); ++k) {
         SCOPED_TRACE(testing::Message() << "tile " << k);
         // Row by row from the top, left to right.
-        ExpectBox(tiles[k], 0.5f, 0.5f, b2Vec2(-100.0f + float32(k % 200), -float32(k / 200)));
+        ExpectAxisBox(tiles[k], 0.5f, 0.5f, b2Vec2(-100.0f + float32(k % 200), -float32(k / 200)));
         EXPECT_EQ(tiles[k]->GetDensity(), 0.0f);
         cover.Combine(tiles[k]->GetAABB(0));
     }
@@ -221,10 +182,10 @@ TEST(ConfinedWorld, ClosedSquareBoxWithoutGravity)
     ExpectStaticAt(bodies[1], 0.0f, 0.0f);
     std::vector<b2Fixture*> walls = FixturesInCreationOrder(bodies[1]);
     ASSERT_EQ(walls.size(), 4u);
-    ExpectEdge(walls[0], b2Vec2(-10.0f, 0.0f), b2Vec2(10.0f, 0.0f));
-    ExpectEdge(walls[1], b2Vec2(-10.0f, 0.0f), b2Vec2(-10.0f, 20.0f));
-    ExpectEdge(walls[2], b2Vec2(10.0f, 0.0f), b2Vec2(10.0f, 20.0f));
-    ExpectEdge(walls[3], b2Vec2(-10.0f, 20.0f), b2Vec2(10.0f, 20.0f));
+    ExpectTwoSidedEdge(walls[0], b2Vec2(-10.0f, 0.0f), b2Vec2(10.0f, 0.0f));
+    ExpectTwoSidedEdge(walls[1], b2Vec2(-10.0f, 0.0f), b2Vec2(-10.0f, 20.0f));
+    ExpectTwoSidedEdge(walls[2], b2Vec2(10.0f, 0.0f), b2Vec2(10.0f, 20.0f));
+    ExpectTwoSidedEdge(walls[3], b2Vec2(-10.0f, 20.0f), b2Vec2(10.0f, 20.0f));
 }
 
 TEST(AddPairWorld, RandomCloudOfCirclesAndAFastBox)
@@ -261,7 +222,7 @@ TEST(AddPairWorld, RandomCloudOfCirclesAndAFastBox)
     EXPECT_TRUE(box->IsBullet());
     ExpectVec(box->GetPosition(), -40.0f, 5.0f, "box position");
     ExpectVec(box->GetLinearVelocity(), 150.0f, 0.0f, "box velocity");
-    ExpectBox(box->GetFixtureList(), 1.5f, 1.5f);
+    ExpectAxisBox(box->GetFixtureList(), 1.5f, 1.5f);
     EXPECT_FLOAT_EQ(box->GetFixtureList()->GetDensity(), 1.0f);
 }
 
@@ -284,10 +245,10 @@ TEST(TumblerWorld, MotorisedDrumHingedAtItsCentre)
     EXPECT_FALSE(drum->IsSleepingAllowed());
     std::vector<b2Fixture*> walls = FixturesInCreationOrder(drum);
     ASSERT_EQ(walls.size(), 4u);
-    ExpectBox(walls[0], 0.5f, 10.0f, b2Vec2(10.0f, 0.0f));
-    ExpectBox(walls[1], 0.5f, 10.0f, b2Vec2(-10.0f, 0.0f));
-    ExpectBox(walls[2], 10.0f, 0.5f, b2Vec2(0.0f, 10.0f));
-    ExpectBox(walls[3], 10.0f, 0.5f, b2Vec2(0.0f, -10.0f));
+    ExpectAxisBox(walls[0], 0.5f, 10.0f, b2Vec2(10.0f, 0.0f));
+    ExpectAxisBox(walls[1], 0.5f, 10.0f, b2Vec2(-10.0f, 0.0f));
+    ExpectAxisBox(walls[2], 10.0f, 0.5f, b2Vec2(0.0f, 10.0f));
+    ExpectAxisBox(walls[3], 10.0f, 0.5f, b2Vec2(0.0f, -10.0f));
     for (b2Fixture* wall : walls)
         EXPECT_FLOAT_EQ(wall->GetDensity(), 5.0f);
 
@@ -334,7 +295,7 @@ TEST(VaryingFrictionWorld, ZigZagRampsAndFiveBoxes)
         EXPECT_FLOAT_EQ(board->GetAngle(), boards[b].angle);
         ASSERT_NE(board->GetFixtureList(), nullptr);
         EXPECT_EQ(board->GetFixtureList()->GetNext(), nullptr);
-        ExpectBox(board->GetFixtureList(), boards[b].hx, boards[b].hy);
+        ExpectAxisBox(board->GetFixtureList(), boards[b].hx, boards[b].hy);
     }
 
     const float32 friction[5] = {0.75f, 0.5f, 0.35f, 0.1f, 0.0f};
@@ -343,7 +304,7 @@ TEST(VaryingFrictionWorld, ZigZagRampsAndFiveBoxes)
         b2Body* box = bodies[7 + i];
         ExpectDynamicAt(box, -15.0f + 4.0f * i, 28.0f);
         b2Fixture* fixture = box->GetFixtureList();
-        ExpectBox(fixture, 0.5f, 0.5f);
+        ExpectAxisBox(fixture, 0.5f, 0.5f);
         EXPECT_FLOAT_EQ(fixture->GetDensity(), 25.0f);
         EXPECT_FLOAT_EQ(fixture->GetFriction(), friction[i]);
         EXPECT_EQ(fixture->GetRestitution(), 0.0f);

@@ -1,89 +1,22 @@
-// Read-only views of the jointed-structure worlds, and frame helpers.
+// Expectations on the objects the jointed-structure scenes build.
 #pragma once
 
-#include "tests/support/scene_driver.h"
+#include "tests/support/fixture_checks.h"
+#include "tests/support/frames.h"
+#include "tests/support/scene_cast.h"
+#include "tests/support/world_probe.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <memory>
-#include <string>
 #include <vector>
 
-// The scene of a registry row as its own class; null (with a test failure)
-// when the title is missing or names a scene of another class.
-template <class Scene>
-std::unique_ptr<Scene> BuildScene(const char* title)
-{
-    std::unique_ptr<Scene> scene = CreateSceneAs<Scene>(title);
-    EXPECT_NE(scene, nullptr) << title << " is not built by the expected class";
-    return scene;
-}
-
-// A scene title reduced to letters and digits, for parameterised test names.
-inline std::string TestNameOf(const char* title)
-{
-    std::string name;
-    for (const char* c = title; *c; ++c)
-        if (isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-}
-
-// The world lists the newest object first; these give creation order.
-inline std::vector<b2Body*> BodiesInCreationOrder(b2World* world)
-{
-    std::vector<b2Body*> bodies;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end());
-    return bodies;
-}
-
-inline std::vector<b2Fixture*> FixturesInCreationOrder(b2Body* body)
-{
-    std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        fixtures.push_back(f);
-    std::reverse(fixtures.begin(), fixtures.end());
-    return fixtures;
-}
-
-inline std::vector<b2Joint*> JointsInCreationOrder(b2World* world)
-{
-    std::vector<b2Joint*> joints;
-    for (b2Joint* j = world->GetJointList(); j; j = j->GetNext())
-        joints.push_back(j);
-    std::reverse(joints.begin(), joints.end());
-    return joints;
-}
-
+// The joints attached to the body.
 inline int CountJointsOf(b2Body* body)
 {
     int n = 0;
     for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
         ++n;
     return n;
-}
-
-inline void RunFrames(Test* scene, Settings& settings, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        RunFrame(scene, settings);
-}
-
-// Expectations on single objects; `what` names the object in failures.
-inline void ExpectNear(const b2Vec2& actual, const b2Vec2& expected, float32 tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-}
-
-inline void ExpectVec(const b2Vec2& actual, const b2Vec2& expected, const std::string& what)
-{
-    EXPECT_FLOAT_EQ(actual.x, expected.x) << what;
-    EXPECT_FLOAT_EQ(actual.y, expected.y) << what;
 }
 
 // A polygon fixture whose vertices are exactly those of box (hx, hy) at
@@ -104,13 +37,6 @@ inline void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, b2Vec2 c
         EXPECT_TRUE(found) << "box corner (" << expected.x << ", " << expected.y << ") missing";
     }
     ExpectNear(polygon->m_centroid, centre, 1e-5f, "box centroid");
-}
-
-inline void ExpectCircle(const b2Fixture* fixture, float32 radius)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
-    EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, radius);
-    ExpectVec(static_cast<const b2CircleShape*>(fixture->GetShape())->m_p, b2Vec2(0.0f, 0.0f), "circle centre");
 }
 
 // A default dynamic body (library defaults apart from type, position and angle).
@@ -145,12 +71,7 @@ inline void ExpectStandardFloor(const Test& scene, b2Body* ground)
     ExpectStaticAt(ground, b2Vec2(0.0f, 0.0f));
     std::vector<b2Fixture*> fixtures = FixturesInCreationOrder(ground);
     ASSERT_EQ(fixtures.size(), 1u);
-    ASSERT_EQ(fixtures[0]->GetType(), b2Shape::e_edge);
-    const b2EdgeShape* edge = static_cast<const b2EdgeShape*>(fixtures[0]->GetShape());
-    ExpectVec(edge->m_vertex1, b2Vec2(-40.0f, 0.0f), "floor start");
-    ExpectVec(edge->m_vertex2, b2Vec2(40.0f, 0.0f), "floor end");
-    EXPECT_FALSE(edge->m_oneSided);
-    EXPECT_EQ(fixtures[0]->GetDensity(), 0.0f);
+    ExpectTwoSidedEdge(fixtures[0], b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
 }
 
 // One fixture of the given density and friction, restitution 0, not a

@@ -1,6 +1,8 @@
 // Registry rows, keys and overlay text of the jointed-structure scenes.
 #include "scenes/catalogue/structures/web.h"
 #include "tests/catalogue_structures/structure_probe.h"
+#include "tests/support/key_sweep.h"
+#include "tests/support/scene_text.h"
 
 #include <ostream>
 
@@ -21,25 +23,6 @@ TEST(StructuresRegistry, RowsKeepTheirRelativeOrder)
     EXPECT_EQ(FindSceneIndex("Chain"), FindSceneIndex("Bridge") + 2);
 }
 
-struct WorldCounts
-{
-    int bodies, fixtures, joints;
-    bool operator==(const WorldCounts& o) const
-    {
-        return bodies == o.bodies && fixtures == o.fixtures && joints == o.joints;
-    }
-};
-
-WorldCounts CountsOf(b2World* world)
-{
-    return {world->GetBodyCount(), CountFixtures(world), world->GetJointCount()};
-}
-
-std::ostream& operator<<(std::ostream& os, const WorldCounts& c)
-{
-    return os << c.bodies << " bodies, " << c.fixtures << " fixtures, " << c.joints << " joints";
-}
-
 class UnboundKeys : public testing::TestWithParam<const char*>
 {
 };
@@ -51,15 +34,8 @@ TEST_P(UnboundKeys, ChangeNothing)
     const char* title = GetParam();
     std::unique_ptr<::Test> scene = CreateScene(title);
     ASSERT_TRUE(scene);
-    const bool isWeb = std::string(title) == "Web";
-    WorldCounts before = CountsOf(scene->m_world);
-    for (int key = 1; key < 256; ++key) {
-        if (isWeb && (key == 'b' || key == 'j'))
-            continue;
-        scene->Keyboard(static_cast<unsigned char>(key));
-        scene->KeyboardUp(static_cast<unsigned char>(key));
-        ASSERT_EQ(CountsOf(scene->m_world), before) << "key " << key;
-    }
+    const std::string bound = std::string(title) == "Web" ? "bj" : "";
+    ASSERT_TRUE(EveryKeyButKeeps(scene.get(), bound, [&]() { return CountsOf(scene->m_world); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, UnboundKeys, testing::ValuesIn(kTitlesInListOrder),
@@ -82,11 +58,8 @@ TEST(WebKeys, OnlyLowerCaseBAndJPressesDelete)
     EXPECT_EQ(CountsOf(scene->m_world), (WorldCounts{5, 4, 5})) << "b: one box and its two springs left";
 }
 
-struct TextCase
-{
-    const char* title;
-    std::vector<std::string> lines; // scene lines of one running frame
-};
+// Each scene with its lines of one running frame.
+using TextCase = SceneLines;
 
 const TextCase kTextCases[] = {
     {"Cantilever", {}},
@@ -97,45 +70,19 @@ const TextCase kTextCases[] = {
     {"Dominos", {}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.title;
-}
-
 class StructuresText : public testing::TestWithParam<TextCase>
 {
 };
-
-// Screen lines of a frame before the title, which the frame draws last.
-std::vector<std::string> LinesBelowTitle(const DrawLog& log, const char* title)
-{
-    std::vector<std::string> lines = log.ScreenLines();
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return lines;
-    EXPECT_EQ(lines.back(), title);
-    lines.pop_back();
-    return lines;
-}
 
 TEST_P(StructuresText, RunningFrameDrawsTheSceneLinesFromTheTop)
 {
     const TextCase& c = GetParam();
     std::unique_ptr<::Test> scene = CreateScene(c.title);
     ASSERT_TRUE(scene);
-    Settings settings;
-    DrawLog log;
     // The lines stay the same frame after frame, also after deletions.
     for (int frame = 0; frame < 2; ++frame) {
-        RunFrame(scene.get(), settings, &log, c.title);
-        EXPECT_EQ(LinesBelowTitle(log, c.title), c.lines) << "frame " << frame;
-        for (size_t i = 0; i < c.lines.size(); ++i) {
-            const DrawCall* call = log.FindScreenText(c.lines[i]);
-            ASSERT_NE(call, nullptr);
-            EXPECT_EQ(call->x, 5);
-            EXPECT_EQ(call->y, 30 + 15 * int(i));
-        }
-        EXPECT_EQ(scene->m_textLine, 30 + 15 * int(c.lines.size()));
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        ExpectFrameLines(scene.get(), Settings(), c.title, c.lines);
         if (frame == 0) {
             scene->Keyboard('j');
             scene->Keyboard('b');
@@ -147,15 +94,9 @@ TEST_P(StructuresText, RunningFrameDrawsTheSceneLinesFromTheTop)
 TEST_P(StructuresText, PausedFrameDrawsThePauseLineFirst)
 {
     const TextCase& c = GetParam();
-    std::unique_ptr<::Test> scene = CreateScene(c.title);
-    ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
-    DrawLog log;
-    RunFrame(scene.get(), settings, &log, c.title);
-    std::vector<std::string> expected = {"****PAUSED****"};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    EXPECT_EQ(LinesBelowTitle(log, c.title), expected);
+    ExpectFirstFrameLines(c.title, settings, WithPauseLine(c.lines));
 }
 
 TEST_P(StructuresText, StatisticsLinesComeBeforeTheSceneLines)

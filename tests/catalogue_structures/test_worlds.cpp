@@ -12,17 +12,6 @@
 
 namespace {
 
-// Checked with ASSERT_TRUE, so that a test does not index past the objects
-// it expected.
-testing::AssertionResult HasCounts(b2World* world, int bodies, int fixtures, int joints)
-{
-    const int b = world->GetBodyCount(), f = CountFixtures(world), j = world->GetJointCount();
-    if (b == bodies && f == fixtures && j == joints)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << b << " bodies, " << f << " fixtures and " << j << " joints; expected "
-                                       << bodies << ", " << fixtures << " and " << joints;
-}
-
 // The two triangles and `balls` balls dropped on the plank scenes, starting
 // at bodies[first].
 void ExpectTrianglesAndBalls(const std::vector<b2Body*>& bodies, size_t first, int balls)

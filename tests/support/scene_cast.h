@@ -1,4 +1,5 @@
-// Builds a registry scene and hands it back as its own class.
+// Building a registry scene as its own class, and naming parameterised cases
+// after scene titles.
 #pragma once
 
 #include "tests/support/scene_driver.h"
@@ -14,19 +15,9 @@
 template <class Scene>
 std::unique_ptr<Scene> BuildScene(const char* title)
 {
-    std::unique_ptr<Test> test = CreateScene(title);
-    Scene* scene = dynamic_cast<Scene*>(test.get());
+    std::unique_ptr<Scene> scene = CreateSceneAs<Scene>(title);
     EXPECT_NE(scene, nullptr) << title << " is not built by the expected class";
-    if (scene == nullptr)
-        return nullptr;
-    test.release();
-    return std::unique_ptr<Scene>(scene);
-}
-
-// The C library's rand() turned into a unit float, as the scenes do it.
-inline float32 UnitFromRand(int r)
-{
-    return float32(r & 0x7FFF) / 32767.0f;
+    return scene;
 }
 
 // A scene title reduced to letters and digits, for parameterised test names.
