@@ -38,8 +38,20 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// The ground body every scene has for the mouse joint: a static body
+// without fixtures. A saved scene's document holds one; a document from
+// elsewhere may not, and then one is made.
+b2Body* GroundBody(b2World* world)
+{
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_staticBody && body->GetFixtureList() == nullptr)
+            return body;
+    b2BodyDef groundDef;
+    return world->CreateBody(&groundDef);
+}
+
 // Swaps the world the Test constructor made for the one read, with the same
-// listeners and debug draw, and a fresh ground body for the mouse joint.
+// listeners and debug draw.
 void AdoptWorld(Test* scene, b2World* world)
 {
     world->SetDestructionListener(&scene->m_destructionListener);
@@ -47,8 +59,7 @@ void AdoptWorld(Test* scene, b2World* world)
     world->SetDebugDraw(&scene->m_debugDraw);
     delete scene->m_world;
     scene->m_world = world;
-    b2BodyDef groundDef;
-    scene->m_groundBody = world->CreateBody(&groundDef);
+    scene->m_groundBody = GroundBody(world);
 }
 
 // Makes a file of that name that did not exist; false when it existed.

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -225,6 +226,7 @@ void ToolsSection()
     Remember("Save world");
     if (!saveWorldMessage.empty())
         ImGui::TextWrapped("%s", saveWorldMessage.c_str());
+
     OpenField();
 
     if (scrollToTools) {
