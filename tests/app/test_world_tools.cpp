@@ -341,14 +341,16 @@ TEST_F(WorldToolsTest, ANormalDocumentPrintsNothing)
     WorkingFolder folder;
     RunScene("Web");
     std::string name, error;
-    std::string printed = CollectStandardOutput([&] {
-        ASSERT_TRUE(SaveWorld(test->m_world, entry->name, 1700000000, &name, &error)) << error;
-        OpenDocument(name);
-        Frames(5);
-        Restart(0);
-        Frames(5);
-    });
-    EXPECT_EQ(printed, "");
+    // The test framework's own capture, independent of the one under test.
+    testing::internal::CaptureStdout();
+    bool saved = SaveWorld(test->m_world, entry->name, 1700000000, &name, &error);
+    OpenDocument(name);
+    Frames(5);
+    Restart(0);
+    Frames(5);
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_TRUE(saved) << error;
     ASSERT_NE(Document(), nullptr);
 }
 
@@ -371,11 +373,11 @@ TEST_F(WorldToolsTest, BrokenDocumentsShowTheirMessagesInTheView)
     int fineText = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string printed = CollectStandardOutput([&] {
-            OpenDocument(c.file);
-            Frames(3);
-        });
-        EXPECT_EQ(printed, "") << "the reader's lines went to standard output";
+        testing::internal::CaptureStdout();
+        OpenDocument(c.file);
+        Frames(3);
+        fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the reader's lines went to standard output";
         ASSERT_NE(Document(), nullptr);
         EXPECT_EQ(std::string(RunningTitle()), std::string("Document: ") + c.file);
         const std::vector<std::string>& messages = Document()->m_messages;
@@ -400,6 +402,20 @@ TEST_F(WorldToolsTest, BrokenDocumentsShowTheirMessagesInTheView)
         ASSERT_NE(Document(), nullptr);
         EXPECT_FALSE(Document()->m_messages.empty());
     }
+}
+
+TEST(CollectStandardOutput, GivesWhatWasPrintedAndPrintsNothing)
+{
+    testing::internal::CaptureStdout();
+    std::string collected = CollectStandardOutput([] {
+        printf("Skipped body 3: ");
+        printf("no shape\n");
+        puts("second line");
+    });
+    printf("after\n");
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "after\n");
+    EXPECT_EQ(collected, "Skipped body 3: no shape\nsecond line\n");
 }
 
 // ---- The command line --------------------------------------------------------
