@@ -14,6 +14,8 @@
 namespace {
 
 const char* const k_documentTitlePrefix = "Document: ";
+// The view shows this many of the reader's lines, then how many more there were.
+const size_t k_shownMessages = 20;
 // Toolkit options that take the next argument as their value.
 const char* const k_optionsWithValue[] = {"-display", "-geometry"};
 
@@ -124,6 +126,11 @@ DocumentScene::DocumentScene(const std::string& path)
         AdoptWorld(this, world);
     if (!m_read) {
         m_messages = Lines(printed);
+        if (m_messages.size() > k_shownMessages) {
+            size_t more = m_messages.size() - k_shownMessages;
+            m_messages.resize(k_shownMessages);
+            m_messages.push_back("and " + std::to_string(more) + " more lines");
+        }
         if (m_messages.empty())
             m_messages.push_back(world ? "The document was read with objects skipped."
                                        : "The document could not be read.");

@@ -24,7 +24,8 @@ public:
     explicit DocumentScene(const std::string& path);
     void Step(Settings* settings) override;
 
-    // The reader's lines, when the document was not read whole.
+    // The reader's lines (the first 20, then how many more), when the
+    // document was not read whole.
     std::vector<std::string> m_messages;
     bool m_read = false;
 };

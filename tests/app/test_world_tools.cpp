@@ -418,6 +418,24 @@ TEST(CollectStandardOutput, GivesWhatWasPrintedAndPrintsNothing)
     EXPECT_EQ(collected, "Skipped body 3: no shape\nsecond line\n");
 }
 
+TEST_F(WorldToolsTest, ManyMessagesShowTheFirstTwentyAndHowManyMore)
+{
+    WorkingFolder folder;
+    std::string bodies;
+    for (int i = 0; i < 30; ++i)
+        bodies += std::string(i ? "," : "") + "{\"type\": 7}";
+    Write("many.json", "{\"allowSleep\": true, \"autoClearForces\": true, \"body\": [" + bodies + "]}");
+    CollectStandardOutput([&] {
+        OpenDocument("many.json");
+        Frames(2);
+    });
+    ASSERT_NE(Document(), nullptr);
+    const std::vector<std::string>& messages = Document()->m_messages;
+    ASSERT_EQ(messages.size(), 21u);
+    EXPECT_EQ(messages[0].rfind("Skipped body 0", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[20], "and 10 more lines");
+}
+
 // ---- The command line --------------------------------------------------------
 
 TEST(DocumentArgument, TheFirstArgumentThatIsNoOptionIsTheDocument)
