@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/document.h"
 #include "app/panel.h"
 
 #include <GL/freeglut.h>
@@ -53,7 +54,7 @@ Tour tour;
 void ReplaceScene()
 {
     delete test;
-    entry = g_testEntries + testIndex;
+    entry = RowEntry(testIndex);
     test = entry->factory();
 }
 
@@ -194,7 +195,12 @@ int TourRow() { return tour.row; }
 
 void SwitchSceneIfSelected()
 {
-    if (testSelection == testIndex)
+    // A document asked for replaces the document row's scene even when that
+    // row runs already.
+    bool document = TakeRequestedDocument();
+    if (document)
+        testSelection = RowCount() - 1;
+    if (!document && testSelection == testIndex)
         return;
     testIndex = testSelection;
     ReplaceScene();
@@ -250,11 +256,11 @@ void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
     case '[':
         --testSelection;
         if (testSelection < 0)
-            testSelection = testCount - 1;
+            testSelection = RowCount() - 1;
         break;
     case ']':
         ++testSelection;
-        if (testSelection == testCount)
+        if (testSelection == RowCount())
             testSelection = 0;
         break;
     case k_tab:

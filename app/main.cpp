@@ -1,5 +1,6 @@
 // Entry point: the window, the control panel and the frame loop.
 #include "app/app.h"
+#include "app/document.h"
 #include "app/panel.h"
 
 #include <GL/freeglut.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
 {
     StartShell();
     bool tour = TakeTourOption(&argc, argv);
+    std::string document;
+    bool openDocument = TakeDocumentArgument(&argc, argv, &document);
 
     if (!DisplayOpens(argc, argv))
         return 1;
@@ -110,6 +114,10 @@ int main(int argc, char** argv)
     glutPassiveMotionFunc(PanelPassiveMotion);
 
     PanelInit();
+    if (openDocument) {
+        OpenDocument(document);
+        SwitchSceneIfSelected();
+    }
     if (tour)
         StartTour();
     glutTimerFunc(16, Timer, 0);

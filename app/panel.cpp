@@ -1,6 +1,7 @@
 #include "app/panel.h"
 
 #include "app/app.h"
+#include "app/document.h"
 #include "app/panel_tools.h"
 
 #include <GL/freeglut.h>
@@ -174,16 +175,16 @@ void FloatField(const char* label, float* value, float lo, float hi)
 void SceneList()
 {
     ImGui::SetNextItemWidth(-1.0f);
-    sceneListOpen = ImGui::BeginCombo("##tests", g_testEntries[testSelection].name);
+    sceneListOpen = ImGui::BeginCombo("##tests", RowEntry(testSelection)->name);
     if (!sceneListOpen)
         return;
     if (ImGui::IsKeyPressed(kEscape, false))
         ImGui::CloseCurrentPopup();
-    for (int i = 0; i < testCount; ++i) {
-        if (!FilterKeeps(g_testEntries[i].name))
+    for (int i = 0; i < RowCount(); ++i) {
+        if (!FilterKeeps(RowEntry(i)->name))
             continue;
         bool selected = i == testSelection;
-        if (ImGui::Selectable(g_testEntries[i].name, selected))
+        if (ImGui::Selectable(RowEntry(i)->name, selected))
             testSelection = i;
         if (selected)
             ImGui::SetItemDefaultFocus();

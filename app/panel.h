@@ -26,11 +26,14 @@ void SetPanelScale(float scale);
 int PanelWidth();
 
 // Centre (window pixels) of a named control of the panel as last drawn:
-// "Filter", "Tools", "Screenshot", "Run all scenes", "UI Scale". False if it
+// "Filter", "Tools", "Screenshot", "Save world", "Open", "Run all scenes",
+// "UI Scale". False if it
 // was not drawn in the last frame.
 bool PanelControlCenter(const char* name, int* x, int* y);
 // What the last screenshot said: where it went, or why it failed.
 const char* PanelScreenshotMessage();
+// What the last Save world said: where the document went, or why it failed.
+const char* PanelSaveWorldMessage();
 
 // The window area the panel leaves for the view.
 void PanelViewportArea(int windowWidth, int windowHeight, int* x, int* y, int* w, int* h);

@@ -1,6 +1,7 @@
 #include "app/panel_tools.h"
 
 #include "app/app.h"
+#include "app/document.h"
 #include "app/panel.h"
 #include "app/screenshot.h"
 
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ const int k_previewedMatches = 8;
 
 bool screenshotRequested = false;
 std::string screenshotMessage;
+std::string saveWorldMessage;
+// The Open field: a document's file name, opened on Enter.
+char openText[1024] = "";
 // The Tools section was just opened: scroll so that it shows.
 bool scrollToTools = false;
 
@@ -119,6 +124,32 @@ void TakeScreenshot()
     screenshotMessage = "Saved " + (getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : "") + name;
 }
 
+// The working folder with a '/', or nothing when it cannot be told.
+std::string WorkingFolder()
+{
+    char folder[4096];
+    return getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : std::string();
+}
+
+void SaveRunningWorld()
+{
+    std::string name, error;
+    if (SaveWorld(test->m_world, entry->name, time(nullptr), &name, &error))
+        saveWorldMessage = "Saved " + WorkingFolder() + name;
+    else
+        saveWorldMessage = "Save world failed: " + error;
+}
+
+void OpenField()
+{
+    ImGui::SetNextItemWidth(-1.0f);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+    if (ImGui::InputTextWithHint("##open", "Open: FILE.json", openText, sizeof(openText), flags) &&
+        openText[0] != '\0')
+        OpenDocument(openText);
+    Remember("Open");
+}
+
 // Scrolls the panel so that content from top to bottom (cursor positions)
 // shows, its top first when it is taller than the panel.
 void ScrollToShow(float top, float bottom)
@@ -187,8 +218,19 @@ void ToolsSection()
     RememberNumberField("UI Scale");
     ImGui::TextDisabled("Tab hides the panel");
 
+    // The world tools come last, and opening Tools scrolls to show the
+    // tools above them only, so that those keep their places.
+    float classicBottom = ImGui::GetCursorPosY();
+    if (ImGui::Button("Save world", buttonSize))
+        SaveRunningWorld();
+    Remember("Save world");
+    if (!saveWorldMessage.empty())
+        ImGui::TextWrapped("%s", saveWorldMessage.c_str());
+
+    OpenField();
+
     if (scrollToTools) {
-        ScrollToShow(top, ImGui::GetCursorPosY());
+        ScrollToShow(top, classicBottom);
         scrollToTools = false;
     }
 }
@@ -216,3 +258,5 @@ bool PanelControlCenter(const char* name, int* x, int* y)
 }
 
 const char* PanelScreenshotMessage() { return screenshotMessage.c_str(); }
+
+const char* PanelSaveWorldMessage() { return saveWorldMessage.c_str(); }
