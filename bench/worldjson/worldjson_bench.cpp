@@ -40,7 +40,6 @@
 #include <vector>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,11 +273,17 @@ private:
     std::string m_path;
 };
 
+// The peak resident size of this process's memory (VmHWM). Not getrusage's
+// ru_maxrss: a process started by posix_spawn counts in it the peak of the
+// parent's memory it ran in until its exec, so every measurement after a
+// large one would report the large one.
 long PeakResidentKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return atol(line.c_str() + 6);
+    return -1;
 }
 
 // Child: reads the document file at path one way and prints the process's
