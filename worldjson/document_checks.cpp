@@ -123,30 +123,34 @@ const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key)
 
 MemberIndex::MemberIndex(const Json::Value& object) : m_object(object)
 {
+    memset(m_first, kNone, sizeof m_first);
     if (!object.isObject()) {
-        m_walked = true;
+        m_indexed = true;
         return;
     }
     for (auto it = object.begin(), end = object.end(); it != end; ++it) {
-        if (m_count == kCapacity)
-            return;
         const char* nameEnd = nullptr;
         const char* name = it.memberName(&nameEnd);
-        m_entries[m_count++] = Entry{name, size_t(nameEnd - name), &*it};
+        size_t length = size_t(nameEnd - name);
+        // No key the index answers for is this long.
+        if (length > kLongestName)
+            continue;
+        if (m_count == kCapacity)
+            return;
+        m_entries[m_count] = Entry{name, &*it, m_first[length]};
+        m_first[length] = m_count++;
     }
-    m_walked = true;
+    m_indexed = true;
 }
 
 const Json::Value* MemberIndex::find(const char* key) const
 {
-    if (!m_walked)
-        return Member(m_object, key);
     size_t length = strlen(key);
-    for (size_t i = 0; i < m_count; ++i) {
-        const Entry& entry = m_entries[i];
-        if (entry.length == length && memcmp(entry.name, key, length) == 0)
-            return entry.value;
-    }
+    if (!m_indexed || length > kLongestName)
+        return Member(m_object, key);
+    for (uint8_t i = m_first[length]; i != kNone; i = m_entries[i].next)
+        if (memcmp(m_entries[i].name, key, length) == 0)
+            return m_entries[i].value;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -54,9 +55,11 @@ const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key);
 // The members of one object, walked once so that looking keys up among
 // them is cheap. Json::Value::find compares whole keys down JsonCpp's tree
 // on every call, and the reader asks an object for every key it may hold
-// (about twenty for a body, most of them absent); here a lookup compares
-// lengths and then bytes. An object of more members than fit, which no
-// document of the writer has, is asked through find() instead.
+// (about twenty for a body, most of them absent); here a lookup goes
+// straight to the members whose names have the key's length and compares
+// bytes with those alone. An object of more members than fit, which no
+// document of the writer has, is asked through find() instead, as are keys
+// longer than any the index keeps.
 class MemberIndex
 {
 public:
@@ -65,17 +68,21 @@ public:
     const Json::Value* find(const char* key) const;
 
 private:
+    static constexpr size_t kCapacity = 32;
+    static constexpr size_t kLongestName = 31;
+    static constexpr uint8_t kNone = 0xFF;
+
     struct Entry
     {
         const char* name;
-        size_t length;
         const Json::Value* value;
+        uint8_t next; // the next entry whose name has this length
     };
-    static constexpr size_t kCapacity = 32;
 
     const Json::Value& m_object;
-    size_t m_count = 0;
-    bool m_walked = false; // false: find() asks JsonCpp
+    bool m_indexed = false; // false: find() asks JsonCpp
+    uint8_t m_count = 0;
+    uint8_t m_first[kLongestName + 1]; // by name length: its first entry
     Entry m_entries[kCapacity];
 };
 
