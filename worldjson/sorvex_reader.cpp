@@ -171,10 +171,9 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
     }
 
     // The first step pairs every proxy with every proxy its box overlaps,
-    // in buffers Box2D cannot grow past a bound (see value_limits.h). n
-    // proxies make at most n(n-1)/2 pairs, so only larger worlds are counted.
-    int64_t proxies = world->GetProxyCount();
-    if (proxies * (proxies - 1) / 2 > kMaxProxyPairs && CountProxyPairs(*world, kMaxProxyPairs) > kMaxProxyPairs) {
+    // in buffers Box2D cannot grow past a bound (see value_limits.h). Only
+    // worlds that may pass it are counted.
+    if (MayPairMoreThan(*world, kMaxProxyPairs) && CountProxyPairs(*world, kMaxProxyPairs) > kMaxProxyPairs) {
         m_owner.forgetObjectsOf(world);
         delete world;
         world = nullptr;
