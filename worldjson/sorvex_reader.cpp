@@ -750,11 +750,12 @@ b2World* Sorvex::readFromString(std::string&& text)
 {
     Json::Value root;
     std::string errors;
-    if (!Parse(text, root, errors)) {
+    bool parsed = Parse(text, root, errors);
+    Release(text);
+    if (!parsed) {
         printf("Failed to parse string\n%s", errors.c_str());
         return nullptr;
     }
-    Release(text);
     return readDocument(root);
 }
 

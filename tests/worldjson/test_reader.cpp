@@ -305,6 +305,14 @@ TEST(WorldJsonReader, TextMovedInIsFreedAndReadsTheSameWorld)
     EXPECT_LT(text.capacity(), document.size());
     EXPECT_EQ(Sorvex(false).writeToString(fromMoved.get()), Sorvex(false).writeToString(fromKept.get()));
     EXPECT_EQ(moved.getReadProblems(), kept.getReadProblems());
+
+    // Freed as well when it does not parse; the messages were taken first.
+    text = "{\"body\": [" + std::string(100, ' ');
+    b2World* none = nullptr;
+    std::string output = CaptureStdout([&] { none = moved.readFromString(std::move(text)); });
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(output.rfind("Failed to parse string\n* Line 1, Column 111", 0), 0u) << output;
+    EXPECT_TRUE(text.empty());
 }
 
 // Members the format does not know change nothing, however many there are
