@@ -12,10 +12,11 @@
 // Two more measure reading without the clock, each in fresh processes (this
 // program started again with --child), so that no measurement inherits the
 // memory or the caches of another:
-//   ReadDocumentPeakMemory    the maximum resident size of a process that
+//   ReadDocumentPeakMemory    the peak resident size of a process that
 //                             reads the document file (readFromFile), of one
 //                             that reads the file into a string and passes
-//                             it to readFromString, and of one that reads
+//                             it to readFromString (the caller keeping the
+//                             text, or moving it in), and of one that reads
 //                             the file the same way and only parses it with
 //                             JsonCpp (goal: the reader at most 1.1 times
 //                             JsonCpp's parse);
@@ -37,6 +38,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <spawn.h>
@@ -290,6 +292,7 @@ long PeakResidentKilobytes()
 // peak resident size (kB) and the number of bodies read.
 //   file     readFromFile(path)
 //   string   the file read into a string, then readFromString(text)
+//   moved    the same, with readFromString(std::move(text))
 //   jsoncpp  the file read into a string, then only JsonCpp's parse
 int PeakChild(const std::string& how, const char* path, bool numeric)
 {
@@ -304,6 +307,8 @@ int PeakChild(const std::string& how, const char* path, bool numeric)
             return 1;
         if (how == "string") {
             world.reset(sorvex.readFromString(text));
+        } else if (how == "moved") {
+            world.reset(sorvex.readFromString(std::move(text)));
         } else if (how == "jsoncpp") {
             Json::Value root;
             Json::Reader reader;
@@ -343,7 +348,7 @@ int RunChild(int argc, char** argv)
         return PeakChild(argv[3], argv[4], atoi(argv[5]) != 0);
     if (argc == 5 && strcmp(argv[2], "instructions") == 0)
         return InstructionsChild(atoi(argv[3]), atoi(argv[4]) != 0);
-    fprintf(stderr, "usage: %s --child peak file|string|jsoncpp PATH NUMERIC\n"
+    fprintf(stderr, "usage: %s --child peak file|string|moved|jsoncpp PATH NUMERIC\n"
                     "       %s --child instructions BODIES NUMERIC\n", argv[0], argv[0]);
     return 2;
 }
@@ -360,10 +365,11 @@ void ReadDocumentPeakMemory(benchmark::State& state)
         fileBytes = double(text.size());
         std::ofstream(path, std::ios::binary) << text;
     }
-    const char* ways[] = {"file", "string", "jsoncpp"};
-    double peak[3] = {};
+    const char* ways[] = {"file", "string", "moved", "jsoncpp"};
+    const int kWays = 4;
+    double peak[kWays] = {};
     for (auto _ : state) {
-        for (int way = 0; way < 3; ++way) {
+        for (int way = 0; way < kWays; ++way) {
             std::string output, problem;
             if (!RunProgram({ThisProgram(), kChildFlag, "peak", ways[way], path, std::to_string(numeric)}, output,
                             problem)) {
@@ -381,10 +387,12 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     state.counters["document_MB"] = fileBytes / 1.0e6;
     state.counters["file_MB"] = peak[0] / 1.0e6;
     state.counters["string_MB"] = peak[1] / 1.0e6;
-    state.counters["jsoncpp_MB"] = peak[2] / 1.0e6;
+    state.counters["moved_MB"] = peak[2] / 1.0e6;
+    state.counters["jsoncpp_MB"] = peak[3] / 1.0e6;
     state.counters["file_per_document"] = peak[0] / fileBytes;
-    state.counters["file_per_jsoncpp"] = peak[0] / peak[2];
-    state.counters["string_per_jsoncpp"] = peak[1] / peak[2];
+    state.counters["file_per_jsoncpp"] = peak[0] / peak[3];
+    state.counters["string_per_jsoncpp"] = peak[1] / peak[3];
+    state.counters["moved_per_jsoncpp"] = peak[2] / peak[3];
 }
 
 // The total of the callgrind dump triggered by `name` in folder; -1 when
