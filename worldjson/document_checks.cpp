@@ -4,6 +4,7 @@
 #include "worldjson/value_limits.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -41,16 +42,24 @@ std::string FormatNumber(double value)
 
 namespace {
 
-int HexDigit(char c)
+// The value of each character as a hex digit (either case), -1 for the
+// others: one load per digit of the many a document holds.
+struct HexDigits
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+    int8_t value[256];
+    constexpr HexDigits() : value()
+    {
+        for (int c = 0; c < 256; ++c)
+            value[c] = -1;
+        for (int c = '0'; c <= '9'; ++c)
+            value[c] = int8_t(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c) {
+            value[c] = int8_t(c - 'A' + 10);
+            value[c - 'A' + 'a'] = int8_t(c - 'A' + 10);
+        }
+    }
+};
+constexpr HexDigits kHexDigits;
 
 // True when Box2D can divide by f (f > 0).
 bool HasFiniteInverse(float f) { return std::isfinite(1.0f / f); }
@@ -62,12 +71,14 @@ bool ParseHex(const char* begin, const char* end, float& result)
     if (end - begin != 8)
         return false;
     uint32_t bits = 0;
+    int invalid = 0;
     for (const char* c = begin; c != end; ++c) {
-        int digit = HexDigit(*c);
-        if (digit < 0)
-            return false;
-        bits = (bits << 4) | uint32_t(digit);
+        int digit = kHexDigits.value[static_cast<unsigned char>(*c)];
+        invalid |= digit;
+        bits = (bits << 4) | uint32_t(digit & 0xF);
     }
+    if (invalid < 0)
+        return false;
     memcpy(&result, &bits, sizeof result);
     return true;
 }
@@ -108,6 +119,55 @@ const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key)
 {
     const Json::Value* member = Member(object, key);
     return member && !member->isNull() ? member : nullptr;
+}
+
+MemberIndex::MemberIndex(const Json::Value& object) : m_object(object)
+{
+    memset(m_first, kNone, sizeof m_first);
+    if (!object.isObject()) {
+        m_indexed = true;
+        return;
+    }
+    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
+        const char* nameEnd = nullptr;
+        const char* name = it.memberName(&nameEnd);
+        size_t length = size_t(nameEnd - name);
+        // No key the index answers for is this long.
+        if (length > kLongestName)
+            continue;
+        if (m_count == kCapacity)
+            return;
+        m_entries[m_count] = Entry{name, &*it, m_first[length]};
+        m_first[length] = m_count++;
+    }
+    m_indexed = true;
+}
+
+const Json::Value* MemberIndex::find(const char* key) const
+{
+    size_t length = strlen(key);
+    if (!m_indexed || length > kLongestName)
+        return Member(m_object, key);
+    for (uint8_t i = m_first[length]; i != kNone; i = m_entries[i].next)
+        if (memcmp(m_entries[i].name, key, length) == 0)
+            return m_entries[i].value;
+    return nullptr;
+}
+
+void FindXY(const Json::Value& object, const Json::Value*& x, const Json::Value*& y)
+{
+    x = nullptr;
+    y = nullptr;
+    if (!object.isObject())
+        return;
+    for (auto it = object.begin(), end = object.end(); it != end && !(x && y); ++it) {
+        const char* nameEnd = nullptr;
+        const char* name = it.memberName(&nameEnd);
+        if (nameEnd - name == 1 && *name == 'x')
+            x = &*it;
+        else if (nameEnd - name == 1 && *name == 'y')
+            y = &*it;
+    }
 }
 
 std::string Describe(const char* kind, size_t index, const std::string& name)
@@ -156,8 +216,9 @@ b2Vec2 Fields::vector(const char* key, b2Vec2 defaultValue, Range range)
         return defaultValue;
     }
     b2Vec2 v(0.0f, 0.0f);
-    const Json::Value* x = Member(*value, "x");
-    const Json::Value* y = Member(*value, "y");
+    const Json::Value* x = nullptr;
+    const Json::Value* y = nullptr;
+    FindXY(*value, x, y);
     if ((x && !decode(key, *x, v.x)) || (y && !decode(key, *y, v.y)))
         return defaultValue;
     if (!inRange(key, v.x, range) || !inRange(key, v.y, range))
@@ -175,8 +236,9 @@ bool Fields::vertices(const char* key, std::vector<b2Vec2>& result, size_t minCo
         fail(name(key) + " is missing or not an object of \"x\" and \"y\" arrays");
         return false;
     }
-    const Json::Value* xs = Member(*value, "x");
-    const Json::Value* ys = Member(*value, "y");
+    const Json::Value* xs = nullptr;
+    const Json::Value* ys = nullptr;
+    FindXY(*value, xs, ys);
     if (xs == nullptr || ys == nullptr || !xs->isArray() || !ys->isArray()) {
         fail(name(key) + " needs \"x\" and \"y\" arrays");
         return false;
@@ -195,9 +257,13 @@ bool Fields::vertices(const char* key, std::vector<b2Vec2>& result, size_t minCo
         return false;
     }
     result.resize(count);
-    for (Json::ArrayIndex i = 0; i < count; ++i) {
+    ArrayWalk<const Json::Value> xWalk(*xs), yWalk(*ys);
+    const Json::Value& missing = Json::Value::nullSingleton();
+    for (size_t i = 0; i < count; ++i) {
         b2Vec2& v = result[i];
-        if (!decode(key, (*xs)[i], v.x) || !decode(key, (*ys)[i], v.y))
+        const Json::Value* x = xWalk.next();
+        const Json::Value* y = yWalk.next();
+        if (!decode(key, x ? *x : missing, v.x) || !decode(key, y ? *y : missing, v.y))
             return false;
         if (!inRange(key, v.x, kCoordinateRange) || !inRange(key, v.y, kCoordinateRange))
             return false;

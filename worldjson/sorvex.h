@@ -61,8 +61,15 @@ public:
     // ---- reading -------------------------------------------------------
     // A new world owned by the caller, or null when the document could not
     // be opened or parsed or is not a world at all.
+    //
+    // The text is parsed where it lies, never copied. readFromFile holds the
+    // file's text once and frees it as soon as it is parsed, before the
+    // world is built; so does readFromString with a text moved into it
+    // (readFromString(std::move(text)) leaves text empty, parsed or not). A
+    // text passed as it is stays the caller's, untouched.
     b2World* readFromFile(const char* filename);
-    b2World* readFromString(std::string text);
+    b2World* readFromString(const std::string& text);
+    b2World* readFromString(std::string&& text);
 
     b2World* j2b2World(Json::Value root);
     b2Body* j2b2Body(b2World* world, Json::Value value);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 using namespace worldjson;
 
@@ -29,6 +30,32 @@ bool IsGearJoint(const Json::Value& joint)
     const char* end = nullptr;
     return type && type->isString() && type->getString(&begin, &end) && end - begin == 4 &&
            memcmp(begin, "gear", 4) == 0;
+}
+
+// Moves the elements of an array that come before its first null (the ones
+// a read takes) out of the document, and frees the array. The elements'
+// objects stay where the parser put them, each right after the array's
+// node for it; with those nodes gone, the memory of objects released one
+// after another joins into runs the world can be built in (Box2D takes its
+// memory in blocks of 16 kB, more than one body object holds).
+std::vector<Json::Value> TakeElements(Json::Value* array)
+{
+    std::vector<Json::Value> elements;
+    if (array == nullptr)
+        return elements;
+    size_t count = 0;
+    ArrayWalk<Json::Value> counter(*array);
+    for (Json::ArrayIndex i = 0; i < array->size(); ++i, ++count) {
+        const Json::Value* value = counter.next();
+        if (value == nullptr || value->isNull())
+            break;
+    }
+    elements.reserve(count);
+    ArrayWalk<Json::Value> walk(*array);
+    for (size_t i = 0; i < count; ++i)
+        elements.push_back(std::move(*walk.next()));
+    *array = Json::Value();
+    return elements;
 }
 
 } // namespace
@@ -124,31 +151,29 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
     if (noted)
         printf("Recreated behaviour may differ from original.\n");
 
-    if (bodies) {
-        for (Json::ArrayIndex i = 0; i < bodies->size() && !(*bodies)[i].isNull(); ++i) {
-            m_owner.m_readBodies.push_back(body(world, (*bodies)[i], i));
-            (*bodies)[i] = Json::Value();
-        }
+    // Each object is released once it is built, so the world reuses its
+    // memory.
+    std::vector<Json::Value> bodyValues = TakeElements(bodies);
+    for (size_t i = 0; i < bodyValues.size(); ++i) {
+        m_owner.m_readBodies.push_back(body(world, bodyValues[i], i));
+        bodyValues[i] = Json::Value();
     }
-    if (joints) {
-        Json::ArrayIndex count = 0;
-        while (count < joints->size() && !(*joints)[count].isNull())
-            ++count;
-        // Gear joints after the others, so the joints they couple exist.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (Json::ArrayIndex i = 0; i < count; ++i) {
-                Json::Value& value = (*joints)[i];
-                if (!value.isNull() && IsGearJoint(value) == (pass == 1)) {
-                    m_owner.m_readJoints.push_back(joint(world, value, i));
-                    value = Json::Value();
-                }
+    std::vector<Json::Value> jointValues = TakeElements(joints);
+    // Gear joints after the others, so the joints they couple exist.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < jointValues.size(); ++i) {
+            Json::Value& value = jointValues[i];
+            if (!value.isNull() && IsGearJoint(value) == (pass == 1)) {
+                m_owner.m_readJoints.push_back(joint(world, value, i));
+                value = Json::Value();
             }
         }
     }
 
     // The first step pairs every proxy with every proxy its box overlaps,
-    // in buffers Box2D cannot grow past a bound (see value_limits.h).
-    if (CountProxyPairs(*world, kMaxProxyPairs) > kMaxProxyPairs) {
+    // in buffers Box2D cannot grow past a bound (see value_limits.h). Only
+    // worlds that may pass it are counted.
+    if (MayPairMoreThan(*world, kMaxProxyPairs) && CountProxyPairs(*world, kMaxProxyPairs) > kMaxProxyPairs) {
         m_owner.forgetObjectsOf(world);
         delete world;
         world = nullptr;
@@ -229,8 +254,13 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
 
     if (fixtures) {
         DensityPlan plan(def.fixedRotation);
-        for (Json::ArrayIndex i = 0; i < fixtures->size() && !(*fixtures)[i].isNull(); ++i)
-            fixture(body, (*fixtures)[i], index, i, dynamic ? &plan : nullptr);
+        ArrayWalk<const Json::Value> walk(*fixtures);
+        for (Json::ArrayIndex i = 0; i < fixtures->size(); ++i) {
+            const Json::Value* value = walk.next();
+            if (value == nullptr || value->isNull())
+                break;
+            fixture(body, *value, index, i, dynamic ? &plan : nullptr);
+        }
         std::string fixtureProblem = plan.finish(body);
         if (!fixtureProblem.empty()) {
             m_owner.m_bodyNames.erase(body);
@@ -665,11 +695,14 @@ void Sorvex::forgetObjectsOf(b2World* world)
 namespace {
 
 // Parses text with comments collected; false (with the messages) on failure.
+// JsonCpp parses the characters in place: its parse of a std::string would
+// copy the whole text first and keep the copy as long as the parser lives.
+// The messages point into the text, so it must still exist here.
 bool Parse(const std::string& text, Json::Value& root, std::string& errors)
 {
     Json::Reader reader;
     try {
-        if (reader.parse(text, root, true))
+        if (reader.parse(text.data(), text.data() + text.size(), root, true))
             return true;
         errors = reader.getFormattedErrorMessages();
     } catch (const std::exception& error) {
@@ -678,6 +711,9 @@ bool Parse(const std::string& text, Json::Value& root, std::string& errors)
     }
     return false;
 }
+
+// Frees a text's memory (clear() alone keeps it).
+void Release(std::string& text) { std::string().swap(text); }
 
 } // namespace
 
@@ -694,14 +730,29 @@ b2World* Sorvex::readFromFile(const char* filename)
         printf("Failed to parse %s\n%s", filename, errors.c_str());
         return nullptr;
     }
+    // The tree holds everything now; the world is built in the text's place.
+    Release(text);
     return readDocument(root);
 }
 
-b2World* Sorvex::readFromString(std::string text)
+b2World* Sorvex::readFromString(const std::string& text)
 {
     Json::Value root;
     std::string errors;
     if (!Parse(text, root, errors)) {
+        printf("Failed to parse string\n%s", errors.c_str());
+        return nullptr;
+    }
+    return readDocument(root);
+}
+
+b2World* Sorvex::readFromString(std::string&& text)
+{
+    Json::Value root;
+    std::string errors;
+    bool parsed = Parse(text, root, errors);
+    Release(text);
+    if (!parsed) {
         printf("Failed to parse string\n%s", errors.c_str());
         return nullptr;
     }

@@ -8,13 +8,44 @@
 // same iterations; the counters give the time per body and the ratio to the
 // floor (goal: at most 1.25, flat across sizes). Figures are medians of
 // three runs.
+//
+// Two more measure reading without the clock, each in fresh processes (this
+// program started again with --child), so that no measurement inherits the
+// memory or the caches of another:
+//   ReadDocumentPeakMemory    the peak resident size of a process that
+//                             reads the document file (readFromFile), of one
+//                             that reads the file into a string and passes
+//                             it to readFromString (the caller keeping the
+//                             text, or moving it in), and of one that reads
+//                             the file the same way and only parses it with
+//                             JsonCpp (goal: the reader at most 1.1 times
+//                             JsonCpp's parse);
+//   ReadDocumentInstructions  the instructions of readFromString and of its
+//                             floor, counted by valgrind's callgrind (exact,
+//                             whatever else the machine is doing).
+#include "worldjson/document_files.h"
 #include "worldjson/sorvex.h"
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -91,27 +122,40 @@ void SetCounters(benchmark::State& state, int bodyCount, double serializer, doub
     state.counters["floor_ratio"] = serializer / floor;
 }
 
+// The document of the benchmark world, in the given float form.
+std::string WriteBenchmarkDocument(int bodyCount, bool numeric)
+{
+    Sorvex writer(numeric);
+    WorldPtr original = BuildWorld(bodyCount, &writer);
+    return writer.writeToString(original.get());
+}
+
+// What reading a document cannot avoid: JsonCpp's parse of the text, with
+// comments collected as the reader does, the tree freed again, and building
+// the same world directly through Box2D.
+WorldPtr ParseAndBuildDirectly(const std::string& text, int bodyCount)
+{
+    {
+        Json::Value root;
+        Json::Reader reader;
+        reader.parse(text.data(), text.data() + text.size(), root, true);
+        benchmark::DoNotOptimize(root);
+    }
+    return BuildWorld(bodyCount, nullptr);
+}
+
 void ReadDocument(benchmark::State& state)
 {
     const int bodyCount = int(state.range(0));
     const bool numeric = state.range(1) != 0;
-    Sorvex writer(numeric);
-    WorldPtr original = BuildWorld(bodyCount, &writer);
-    const std::string text = writer.writeToString(original.get());
-    original.reset();
+    const std::string text = WriteBenchmarkDocument(bodyCount, numeric);
 
     double serializer = 0.0, floor = 0.0;
     for (auto _ : state) {
         // The floor's tree is freed inside its timing, as the reader frees
         // its own; the worlds are deleted outside both.
         Clock::time_point start = Clock::now();
-        {
-            Json::Value root;
-            Json::Reader reader;
-            reader.parse(text, root, true);
-            benchmark::DoNotOptimize(root);
-        }
-        WorldPtr direct = BuildWorld(bodyCount, nullptr);
+        WorldPtr direct = ParseAndBuildDirectly(text, bodyCount);
         Clock::time_point floorEnd = Clock::now();
         benchmark::DoNotOptimize(direct.get());
 
@@ -129,6 +173,277 @@ void ReadDocument(benchmark::State& state)
     }
     SetCounters(state, bodyCount, serializer, floor);
     state.counters["document_MB"] = double(text.size()) / 1.0e6;
+}
+
+// ---------------------------------------------------------------------------
+// Measurements in fresh processes
+
+const char kChildFlag[] = "--child";
+// The last line of a child's standard output starts with this; the reader
+// prints its notes on the same output.
+const char kResultTag[] = "result:";
+
+std::string ThisProgram()
+{
+    std::vector<char> path(4096);
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return length > 0 ? std::string(path.data(), size_t(length)) : std::string();
+}
+
+// Runs a program to its end; its standard output, or false (with a reason)
+// when it could not be started or did not exit with 0.
+bool RunProgram(const std::vector<std::string>& args, std::string& output, std::string& problem)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        problem = "no pipe";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        problem = "could not start " + args[0];
+        return false;
+    }
+    output.clear();
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            output.append(buffer, size_t(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        problem = args[0] + " failed";
+        return false;
+    }
+    return true;
+}
+
+// The numbers on the result line of a child's output.
+std::vector<double> ResultOf(const std::string& output)
+{
+    std::vector<double> numbers;
+    size_t at = output.rfind(kResultTag);
+    if (at == std::string::npos)
+        return numbers;
+    std::istringstream line(output.substr(at + sizeof kResultTag - 1));
+    for (double number; line >> number;)
+        numbers.push_back(number);
+    return numbers;
+}
+
+// A folder of its own in the system's temporary folder, removed with what
+// it holds when this goes.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        const char* base = getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : P_tmpdir) + "/worldjson-bench-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()))
+            m_path = name.data();
+    }
+    ~TemporaryFolder()
+    {
+        if (m_path.empty())
+            return;
+        std::string output, problem;
+        RunProgram({"rm", "-rf", m_path}, output, problem);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The peak resident size of this process's memory (VmHWM). Not getrusage's
+// ru_maxrss: a process started by posix_spawn counts in it the peak of the
+// parent's memory it ran in until its exec, so every measurement after a
+// large one would report the large one.
+long PeakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return atol(line.c_str() + 6);
+    return -1;
+}
+
+// Child: reads the document file at path one way and prints the process's
+// peak resident size (kB) and the number of bodies read.
+//   file     readFromFile(path)
+//   string   the file read into a string, then readFromString(text)
+//   moved    the same, with readFromString(std::move(text))
+//   jsoncpp  the file read into a string, then only JsonCpp's parse
+int PeakChild(const std::string& how, const char* path, bool numeric)
+{
+    double bodies = 0.0;
+    std::unique_ptr<b2World> world;
+    Sorvex sorvex(numeric);
+    if (how == "file") {
+        world.reset(sorvex.readFromFile(path));
+    } else {
+        std::string text;
+        if (!worldjson::ReadDocumentFile(path, text))
+            return 1;
+        if (how == "string") {
+            world.reset(sorvex.readFromString(text));
+        } else if (how == "moved") {
+            world.reset(sorvex.readFromString(std::move(text)));
+        } else if (how == "jsoncpp") {
+            Json::Value root;
+            Json::Reader reader;
+            if (!reader.parse(text.data(), text.data() + text.size(), root, true))
+                return 1;
+            bodies = double(root["body"].size());
+        } else {
+            return 2;
+        }
+    }
+    if (world)
+        bodies = world->GetBodyCount();
+    printf("%s %ld %.0f\n", kResultTag, PeakResidentKilobytes(), bodies);
+    return 0;
+}
+
+// Child, run under callgrind: the instructions of the floor and of the read,
+// each in a dump named after it.
+int InstructionsChild(int bodyCount, bool numeric)
+{
+    const std::string text = WriteBenchmarkDocument(bodyCount, numeric);
+    CALLGRIND_ZERO_STATS;
+    WorldPtr direct = ParseAndBuildDirectly(text, bodyCount);
+    CALLGRIND_DUMP_STATS_AT("floor");
+    direct.reset();
+    Sorvex sorvex(numeric);
+    CALLGRIND_ZERO_STATS;
+    WorldPtr read(sorvex.readFromString(text));
+    CALLGRIND_DUMP_STATS_AT("read");
+    printf("%s %d\n", kResultTag, read ? read->GetBodyCount() : -1);
+    return 0;
+}
+
+int RunChild(int argc, char** argv)
+{
+    if (argc == 6 && strcmp(argv[2], "peak") == 0)
+        return PeakChild(argv[3], argv[4], atoi(argv[5]) != 0);
+    if (argc == 5 && strcmp(argv[2], "instructions") == 0)
+        return InstructionsChild(atoi(argv[3]), atoi(argv[4]) != 0);
+    fprintf(stderr, "usage: %s --child peak file|string|moved|jsoncpp PATH NUMERIC\n"
+                    "       %s --child instructions BODIES NUMERIC\n", argv[0], argv[0]);
+    return 2;
+}
+
+void ReadDocumentPeakMemory(benchmark::State& state)
+{
+    const int bodyCount = int(state.range(0));
+    const int numeric = int(state.range(1));
+    TemporaryFolder folder;
+    const std::string path = folder.path() + "/document.json";
+    double fileBytes = 0.0;
+    {
+        std::string text = WriteBenchmarkDocument(bodyCount, numeric != 0);
+        fileBytes = double(text.size());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    const char* ways[] = {"file", "string", "moved", "jsoncpp"};
+    const int kWays = 4;
+    double peak[kWays] = {};
+    for (auto _ : state) {
+        for (int way = 0; way < kWays; ++way) {
+            std::string output, problem;
+            if (!RunProgram({ThisProgram(), kChildFlag, "peak", ways[way], path, std::to_string(numeric)}, output,
+                            problem)) {
+                state.SkipWithError(problem.c_str());
+                return;
+            }
+            std::vector<double> result = ResultOf(output);
+            if (result.size() != 2 || result[1] != bodyCount) {
+                state.SkipWithError("the document did not read back");
+                return;
+            }
+            peak[way] = result[0] * 1024.0;
+        }
+    }
+    state.counters["document_MB"] = fileBytes / 1.0e6;
+    state.counters["file_MB"] = peak[0] / 1.0e6;
+    state.counters["string_MB"] = peak[1] / 1.0e6;
+    state.counters["moved_MB"] = peak[2] / 1.0e6;
+    state.counters["jsoncpp_MB"] = peak[3] / 1.0e6;
+    state.counters["file_per_document"] = peak[0] / fileBytes;
+    state.counters["file_per_jsoncpp"] = peak[0] / peak[3];
+    state.counters["string_per_jsoncpp"] = peak[1] / peak[3];
+    state.counters["moved_per_jsoncpp"] = peak[2] / peak[3];
+}
+
+// The total of the callgrind dump triggered by `name` in folder; -1 when
+// there is none.
+double DumpTotal(const std::string& folder, const std::string& name)
+{
+    std::string output, problem;
+    RunProgram({"grep", "-rl", "--include=callgrind.*", "^desc: Trigger: Client Request: " + name + "$", folder},
+               output, problem);
+    std::istringstream files(output);
+    std::string file;
+    if (!std::getline(files, file))
+        return -1.0;
+    std::ifstream dump(file);
+    for (std::string line; std::getline(dump, line);)
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+            return atof(line.c_str() + line.find(':') + 1);
+    return -1.0;
+}
+
+void ReadDocumentInstructions(benchmark::State& state)
+{
+    const int bodyCount = int(state.range(0));
+    const int numeric = int(state.range(1));
+    TemporaryFolder folder;
+    double read = 0.0, floor = 0.0;
+    for (auto _ : state) {
+        std::string output, problem;
+        std::vector<std::string> command = {
+            "valgrind", "--tool=callgrind", "--callgrind-out-file=" + folder.path() + "/callgrind.%p",
+            "--log-file=" + folder.path() + "/valgrind.log", ThisProgram(), kChildFlag, "instructions",
+            std::to_string(bodyCount), std::to_string(numeric)};
+        if (!RunProgram(command, output, problem)) {
+            state.SkipWithError((problem + " (is valgrind installed?)").c_str());
+            return;
+        }
+        std::vector<double> result = ResultOf(output);
+        if (result.size() != 1 || result[0] != bodyCount) {
+            state.SkipWithError("the document did not read back");
+            return;
+        }
+        read = DumpTotal(folder.path(), "read");
+        floor = DumpTotal(folder.path(), "floor");
+        if (read <= 0.0 || floor <= 0.0) {
+            state.SkipWithError("no callgrind totals");
+            return;
+        }
+    }
+    state.counters["read_per_body"] = read / bodyCount;
+    state.counters["floor_per_body"] = floor / bodyCount;
+    state.counters["floor_ratio"] = read / floor;
 }
 
 void WriteDocument(benchmark::State& state)
@@ -169,9 +484,31 @@ void Sizes(benchmark::internal::Benchmark* b)
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
+// One measurement each: a fresh process gives the same figure every time.
+void OnceEach(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"bodies", "numeric"});
+    for (int numeric : {0, 1})
+        for (int bodies : {1000, 10000, 100000})
+            b->Args({bodies, numeric});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 BENCHMARK(ReadDocument)->Apply(Sizes);
 BENCHMARK(WriteDocument)->Apply(Sizes);
+BENCHMARK(ReadDocumentPeakMemory)->Apply(OnceEach);
+BENCHMARK(ReadDocumentInstructions)->Apply(OnceEach);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc > 1 && strcmp(argv[1], kChildFlag) == 0)
+        return RunChild(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -245,4 +245,50 @@ TEST(WorldJsonLimits, ProxyPairsAreCountedOnceAndTheCountStopsEarly)
     EXPECT_EQ(worldjson::CountProxyPairs(world, 100), 11);
 }
 
+// The cheap bound never says "at most" of a world that has more pairs, and
+// it does say so of a large world that has few.
+TEST(WorldJsonLimits, CheapPairBoundHoldsAndSparesSparseWorlds)
+{
+    auto addCircle = [](b2World& world, b2Vec2 position, float radius) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = position;
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+    };
+    // 200 small circles resting on one long box: every pair with the box
+    // is one the grid does not see.
+    b2World onGround(b2Vec2(0.0f, 0.0f));
+    b2BodyDef groundDef;
+    b2PolygonShape ground;
+    ground.SetAsBox(200.0f, 0.5f);
+    onGround.CreateBody(&groundDef)->CreateFixture(&ground, 0.0f);
+    for (int i = 0; i < 200; ++i)
+        addCircle(onGround, b2Vec2(-199.0f + 2.0f * float(i), 0.8f), 0.4f);
+    // Crowds of overlapping circles, a grid of separate ones, and circles of
+    // every size around one point.
+    b2World crowds(b2Vec2(0.0f, 0.0f));
+    for (int i = 0; i < 300; ++i)
+        addCircle(crowds, b2Vec2(float(i % 3) * 50.0f + 0.01f * float(i), 0.0f), 0.5f);
+    b2World grid(b2Vec2(0.0f, 0.0f));
+    for (int i = 0; i < 900; ++i)
+        addCircle(grid, b2Vec2(float(i % 30) * 0.95f, float(i / 30) * 0.95f), 0.4f);
+    b2World sizes(b2Vec2(0.0f, 0.0f));
+    for (int i = 0; i < 120; ++i)
+        addCircle(sizes, b2Vec2(0.3f * float(i), 0.0f), 0.05f * float(1 + i % 40) * float(1 + i % 7));
+
+    for (const b2World* world : {&onGround, &crowds, &grid, &sizes}) {
+        const int64_t pairs = worldjson::CountProxyPairs(*world, INT64_MAX - 1);
+        ASSERT_GT(pairs, 0);
+        for (int64_t bound : {int64_t(0), pairs / 4, pairs / 2, pairs - 1})
+            EXPECT_TRUE(worldjson::MayPairMoreThan(*world, bound)) << pairs << " pairs, bound " << bound;
+    }
+    // n(n - 1) / 2 is 404 550 pairs for the grid's 900 circles and 20 100
+    // for the 201 fixtures on the ground; their boxes overlap only their
+    // neighbours'.
+    EXPECT_FALSE(worldjson::MayPairMoreThan(grid, 40000));
+    EXPECT_FALSE(worldjson::MayPairMoreThan(onGround, 5000));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,6 +279,117 @@ TEST(WorldJsonReader, ParseFailuresAreReportedAndGiveNoWorld)
     read = ReadCapturing(deep);
     EXPECT_EQ(read.world, nullptr);
     EXPECT_EQ(read.output.rfind("Failed to parse string\n", 0), 0u) << read.output;
+}
+
+// A text moved into the reader is freed once it is parsed (the world is
+// built without it); one passed as it is stays the caller's. Both read the
+// same world.
+TEST(WorldJsonReader, TextMovedInIsFreedAndReadsTheSameWorld)
+{
+    Sorvex names(false);
+    WorldPtr original(BuildEveryKindWorld(names));
+    const std::string document = names.writeToString(original.get());
+
+    Sorvex kept(false);
+    std::string text = document;
+    WorldPtr fromKept;
+    CaptureStdout([&] { fromKept.reset(kept.readFromString(text)); });
+    ASSERT_TRUE(fromKept);
+    EXPECT_EQ(text, document);
+
+    Sorvex moved(false);
+    WorldPtr fromMoved;
+    CaptureStdout([&] { fromMoved.reset(moved.readFromString(std::move(text))); });
+    ASSERT_TRUE(fromMoved);
+    EXPECT_TRUE(text.empty());
+    EXPECT_LT(text.capacity(), document.size());
+    EXPECT_EQ(Sorvex(false).writeToString(fromMoved.get()), Sorvex(false).writeToString(fromKept.get()));
+    EXPECT_EQ(moved.getReadProblems(), kept.getReadProblems());
+
+    // Freed as well when it does not parse; the messages were taken first.
+    text = "{\"body\": [" + std::string(100, ' ');
+    b2World* none = nullptr;
+    std::string output = CaptureStdout([&] { none = moved.readFromString(std::move(text)); });
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(output.rfind("Failed to parse string\n* Line 1, Column 111", 0), 0u) << output;
+    EXPECT_TRUE(text.empty());
+}
+
+// Members the format does not know change nothing, however many there are
+// (the reader indexes up to 32 members of an object and asks JsonCpp about
+// larger ones), however long their names, and when their names have the
+// length of a key the reader asks for.
+TEST(WorldJsonReader, UnknownMembersChangeNothing)
+{
+    auto body = [](const std::string& extra) {
+        return "{\"autoClearForces\": true, \"body\": [{" + extra +
+               "\"type\": 2, \"angle\": \"3F000000\", \"awake\": true, \"position\": {" + extra +
+               "\"x\": 1, \"y\": \"40000000\"}, \"fixture\": [{" + extra + "\"density\": 2, \"friction\": 0.5, "
+               "\"circle\": {" + extra + "\"radius\": 0.25, \"center\": {\"x\": 1, \"y\": 0}}}]}]}";
+    };
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "\"extra" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    // Same lengths as "type", "angle", "awake", "position", "density",
+    // "friction", "radius", "x" and "y", sorted after them.
+    const std::string sameLength = "\"typf\": 9, \"anglf\": 9, \"awakf\": false, \"positioo\": 9, "
+                                   "\"densitz\": 9, \"frictioo\": 9, \"radiut\": 9, \"z\": 9, ";
+    const std::string longName = "\"" + std::string(40, 'k') + "\": 9, \"" + std::string(32, 'a') + "\": 9, ";
+
+    ReadResult plain = ReadCapturing(body(""));
+    WorldPtr plainWorld(plain.world);
+    ASSERT_EQ(plain.bodies.size(), 1u);
+    EXPECT_EQ(plain.bodies[0]->GetAngle(), 0.5f);
+    EXPECT_EQ(plain.bodies[0]->GetPosition(), b2Vec2(1.0f, 2.0f));
+    ASSERT_EQ(Fixtures(plain.bodies[0]).size(), 1u);
+    EXPECT_EQ(Fixtures(plain.bodies[0])[0]->GetShape()->m_radius, 0.25f);
+    const std::string expected = Sorvex(false).writeToString(plainWorld.get());
+
+    for (const std::string& extra : {many, sameLength, longName, many + sameLength + longName}) {
+        ReadResult read = ReadCapturing(body(extra));
+        WorldPtr world(read.world);
+        ASSERT_TRUE(world) << extra;
+        EXPECT_TRUE(read.problems.empty()) << extra;
+        EXPECT_EQ(Sorvex(false).writeToString(world.get()), expected) << extra;
+    }
+}
+
+// An array built in code can have gaps (value[2] set, value[1] never): a
+// gap reads as the null element it stands for, so reading stops there.
+TEST(WorldJsonReader, GapInAnArrayBuiltInCodeStopsItLikeANull)
+{
+    Json::Value root;
+    root["autoClearForces"] = true;
+    root["body"][0]["type"] = 2;
+    root["body"][2]["type"] = 1;
+    root["body"][0]["fixture"][0]["circle"]["radius"] = 0.5;
+    root["body"][0]["fixture"][2]["circle"]["radius"] = 1.0;
+    Sorvex reader(true);
+    WorldPtr world;
+    CaptureStdout([&] { world.reset(reader.j2b2World(root)); });
+    ASSERT_TRUE(world);
+    ASSERT_EQ(reader.readBodies().size(), 1u);
+    EXPECT_EQ(reader.readBodies()[0]->GetType(), b2_dynamicBody);
+    std::vector<b2Fixture*> fixtures = Fixtures(reader.readBodies()[0]);
+    ASSERT_EQ(fixtures.size(), 1u);
+    EXPECT_EQ(fixtures[0]->GetShape()->m_radius, 0.5f);
+
+    // A vertex list with a gap has a vertex that is not a number.
+    Json::Value body;
+    body["type"] = 2;
+    Json::Value& vertices = body["fixture"][0]["polygon"]["vertices"];
+    vertices["x"][0] = 0;
+    vertices["x"][1] = 1;
+    vertices["x"][3] = 0;
+    for (int i = 0; i < 4; ++i)
+        vertices["y"][i] = i < 2 ? 0 : 1;
+    root = Json::Value();
+    root["autoClearForces"] = true;
+    root["body"][0] = body;
+    CaptureStdout([&] { world.reset(reader.j2b2World(root)); });
+    ASSERT_TRUE(world);
+    ASSERT_EQ(reader.getReadProblems().size(), 1u);
+    EXPECT_EQ(reader.getReadProblems()[0], "Skipped fixture 0 of body 0: \"polygon.vertices\" is not a number");
 }
 
 TEST(WorldJsonReader, FileFailuresAreReported)
