@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -249,25 +250,22 @@ std::vector<double> ResultOf(const std::string& output)
 }
 
 // A folder of its own in the system's temporary folder, removed with what
-// it holds when this goes.
+// it holds when this goes; an empty path when none could be made.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
     {
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : P_tmpdir) + "/worldjson-bench-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()))
-            m_path = name.data();
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "worldjson-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
     }
     ~TemporaryFolder()
     {
-        if (m_path.empty())
-            return;
-        std::string output, problem;
-        RunProgram({"rm", "-rf", m_path}, output, problem);
+        std::error_code error;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, error);
     }
     const std::string& path() const { return m_path; }
 
@@ -358,6 +356,10 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     const int bodyCount = int(state.range(0));
     const int numeric = int(state.range(1));
     TemporaryFolder folder;
+    if (folder.path().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     const std::string path = folder.path() + "/document.json";
     double fileBytes = 0.0;
     {
@@ -395,21 +397,24 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     state.counters["moved_per_jsoncpp"] = peak[2] / peak[3];
 }
 
-// The total of the callgrind dump triggered by `name` in folder; -1 when
+// The total of the callgrind dump in folder that `name` triggered; -1 when
 // there is none.
 double DumpTotal(const std::string& folder, const std::string& name)
 {
-    std::string output, problem;
-    RunProgram({"grep", "-rl", "--include=callgrind.*", "^desc: Trigger: Client Request: " + name + "$", folder},
-               output, problem);
-    std::istringstream files(output);
-    std::string file;
-    if (!std::getline(files, file))
-        return -1.0;
-    std::ifstream dump(file);
-    for (std::string line; std::getline(dump, line);)
-        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
-            return atof(line.c_str() + line.find(':') + 1);
+    const std::string trigger = "desc: Trigger: Client Request: " + name;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().rfind("callgrind.", 0) != 0)
+            continue;
+        std::ifstream dump(entry.path());
+        bool triggered = false;
+        for (std::string line; std::getline(dump, line);) {
+            if (line == trigger)
+                triggered = true;
+            else if (triggered && (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0))
+                return atof(line.c_str() + line.find(':') + 1);
+        }
+    }
     return -1.0;
 }
 
@@ -418,6 +423,10 @@ void ReadDocumentInstructions(benchmark::State& state)
     const int bodyCount = int(state.range(0));
     const int numeric = int(state.range(1));
     TemporaryFolder folder;
+    if (folder.path().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     double read = 0.0, floor = 0.0;
     for (auto _ : state) {
         std::string output, problem;
