@@ -1,6 +1,8 @@
 // The panel's Tools and the keys that came with them, as a user meets them:
 // the scene filter, Tab, the frame plot, screenshots, the tour, the UI scale.
 #include "tests/app/panel_fixture.h"
+#include "tests/app/working_folder.h"
+#include "tests/support/scene_driver.h"
 
 #include "app/screenshot.h"
 
@@ -25,14 +27,6 @@ const int kSceneList[2] = {540, 28};
 const int kFirstListRowY = 48;
 const int kListRowHeight = 15;
 
-int SceneIndex(const char* title)
-{
-    for (int i = 0; i < testCount; ++i)
-        if (strcmp(g_testEntries[i].name, title) == 0)
-            return i;
-    return -1;
-}
-
 // ---- Scene filter -------------------------------------------------------
 
 TEST_F(PanelTest, FilterAndEnterSwitchToTheFirstTitleThatContainsTheText)
@@ -51,7 +45,7 @@ TEST_F(PanelTest, FilterAndEnterSwitchToTheFirstTitleThatContainsTheText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         if (c.expected) {
-            ASSERT_GE(SceneIndex(c.expected), 0) << "no scene " << c.expected;
+            ASSERT_GE(FindSceneIndex(c.expected), 0) << "no scene " << c.expected;
         }
         testSelection = testIndex = 1; // away from row 0, so "top-down" has to switch
         spy = InstallSpy();
@@ -70,7 +64,7 @@ TEST_F(PanelTest, FilterAndEnterSwitchToTheFirstTitleThatContainsTheText)
 
 TEST_F(PanelTest, FilterNarrowsTheListWhileBracketsStillWalkEveryRow)
 {
-    const int belts = SceneIndex("Conveyor belts"), belt = SceneIndex("Conveyor Belt");
+    const int belts = FindSceneIndex("Conveyor belts"), belt = FindSceneIndex("Conveyor Belt");
     ASSERT_GE(belts, 0);
     ASSERT_GE(belt, 0);
     Filter("conveyor");
@@ -187,46 +181,6 @@ TEST(TimeSeries, ReadsFromTheOldestOfTheLast300)
 
 // ---- Screenshots ------------------------------------------------------------
 
-// Runs a test in a fresh working folder of its own, removed afterwards.
-class InTemporaryFolder
-{
-public:
-    InTemporaryFolder()
-    {
-        std::string pattern = testing::TempDir() + "scenelab-shots-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr || getcwd(m_old, sizeof(m_old)) == nullptr || chdir(name.data()) != 0)
-            ADD_FAILURE() << "no temporary folder";
-        m_folder = name.data();
-    }
-    ~InTemporaryFolder()
-    {
-        for (const std::string& file : Files())
-            remove(file.c_str());
-        if (chdir(m_old) != 0 || rmdir(m_folder.c_str()) != 0)
-            ADD_FAILURE() << "the temporary folder stays: " << m_folder;
-    }
-    const std::string& Path() const { return m_folder; }
-
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> files;
-        DIR* dir = opendir(m_folder.c_str());
-        while (dirent* e = dir ? readdir(dir) : nullptr)
-            if (e->d_name[0] != '.')
-                files.push_back(m_folder + "/" + e->d_name);
-        if (dir)
-            closedir(dir);
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-private:
-    char m_old[4096] = {};
-    std::string m_folder;
-};
-
 bool ReadPng(const std::string& file, RgbImage* image)
 {
     png_image png;
@@ -289,7 +243,7 @@ TEST(Screenshot, FileNamesComeFromTheTitleWithSafeCharactersAndTheTime)
 
 TEST(Screenshot, NeverReplacesAFile)
 {
-    InTemporaryFolder folder;
+    WorkingFolder folder;
     RgbImage image;
     image.width = 2;
     image.height = 1;
@@ -316,7 +270,7 @@ TEST(Screenshot, NeverReplacesAFile)
 // panel has; the PNG holds exactly what the window showed there.
 TEST_F(PanelTest, ScreenshotButtonWritesTheViewAsShown)
 {
-    InTemporaryFolder folder;
+    WorkingFolder folder;
     Restart(0); // the real first scene, paused so every frame is alike
     settings.pause = 1;
     const struct
@@ -336,7 +290,7 @@ TEST_F(PanelTest, ScreenshotButtonWritesTheViewAsShown)
         std::vector<std::string> added, after = folder.Files();
         std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
         ASSERT_EQ(added.size(), 1u) << "one press, one new file";
-        const std::string& file = added[0];
+        const std::string file = folder.Path() + "/" + added[0];
         EXPECT_TRUE(NamedAfterTitleAndTime(file, "Top-down_car")) << file;
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);

@@ -2,6 +2,8 @@
 // saved files read back whole, the document row runs like any scene, and a
 // document that cannot be read says so in the view without ending anything.
 #include "tests/app/panel_fixture.h"
+#include "tests/app/working_folder.h"
+#include "tests/support/scene_driver.h"
 
 #include "app/document.h"
 #include "app/screenshot.h"
@@ -75,53 +77,6 @@ bool Exists(const std::string& file)
     return stat(file.c_str(), &s) == 0;
 }
 
-int SceneIndex(const char* title)
-{
-    for (int i = 0; i < testCount; ++i)
-        if (strcmp(g_testEntries[i].name, title) == 0)
-            return i;
-    return -1;
-}
-
-// A fresh working folder for one test, removed afterwards.
-class WorkingFolder
-{
-public:
-    WorkingFolder()
-    {
-        std::string pattern = testing::TempDir() + "scenelab-worlds-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr || getcwd(m_old, sizeof(m_old)) == nullptr || chdir(name.data()) != 0)
-            ADD_FAILURE() << "no temporary folder";
-        m_folder = name.data();
-    }
-    ~WorkingFolder()
-    {
-        for (const std::string& file : Files())
-            remove((m_folder + "/" + file).c_str());
-        if (chdir(m_old) != 0 || rmdir(m_folder.c_str()) != 0)
-            ADD_FAILURE() << "the temporary folder stays: " << m_folder;
-    }
-    const std::string& Path() const { return m_folder; }
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> files;
-        DIR* dir = opendir(m_folder.c_str());
-        while (dirent* e = dir ? readdir(dir) : nullptr)
-            if (e->d_name[0] != '.')
-                files.push_back(e->d_name);
-        if (dir)
-            closedir(dir);
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-private:
-    char m_old[4096] = {};
-    std::string m_folder;
-};
-
 // Window pixel of a world point at the current camera.
 void WorldToWindow(b2Vec2 p, int* x, int* y)
 {
@@ -147,7 +102,7 @@ protected:
     // Makes a registry scene the running one.
     void RunScene(const char* title)
     {
-        int index = SceneIndex(title);
+        int index = FindSceneIndex(title);
         ASSERT_GE(index, 0) << title;
         testSelection = index;
         Frames(2);
