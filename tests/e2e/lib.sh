@@ -203,4 +203,17 @@ e2e_stop()
     wait "$APP_PID" || status=$?
     APP_PID=""
     [ "$status" -eq 0 ] || fail "exit status $status after Esc"
+    e2e_wait_window_gone
+}
+
+# The X server removes a window some time after its client has exited; until
+# then a search for the next run's window could find the old one.
+e2e_wait_window_gone()
+{
+    local _
+    for _ in $(seq 1 100); do
+        xwininfo -id "$WIN" >/dev/null 2>&1 || { WIN=""; return 0; }
+        sleep 0.02
+    done
+    fail "window $WIN still stands 2 s after its program ended"
 }
