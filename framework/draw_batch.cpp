@@ -9,6 +9,78 @@ namespace {
 const float k_depthStep = 1.0f / float(1 << 20);
 const uint32_t k_placesPerFlush = (1u << 20) - 1;
 
+// Where vertices land relative to the viewport, under the matrices the
+// flush draws with.
+class ViewportSides
+{
+public:
+    ViewportSides()
+    {
+        float projection[16], modelView[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += projection[k * 4 + row] * modelView[column * 4 + k];
+                m_clip[column * 4 + row] = sum;
+            }
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        m_halfWidth = 0.5f * float(viewport[2]);
+        m_halfHeight = 0.5f * float(viewport[3]);
+    }
+
+    // One bit for each side of the viewport, grown by margin pixels, that
+    // the vertex lies beyond; none when that cannot be told.
+    template <typename Vertex>
+    unsigned Beyond(const Vertex& v, float margin) const
+    {
+        const float* m = m_clip;
+        const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (!(w > 0.0f) || m_halfWidth <= 0.0f || m_halfHeight <= 0.0f)
+            return 0;
+        // Pixels from the viewport's centre.
+        const float x = (m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) / w * m_halfWidth;
+        const float y = (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) / w * m_halfHeight;
+        unsigned sides = 0;
+        sides |= x < -(m_halfWidth + margin) ? 1u : 0u;
+        sides |= x > m_halfWidth + margin ? 2u : 0u;
+        sides |= y < -(m_halfHeight + margin) ? 4u : 0u;
+        sides |= y > m_halfHeight + margin ? 8u : 0u;
+        return sides;
+    }
+
+private:
+    float m_clip[16]; // projection * model-view, column-major
+    float m_halfWidth, m_halfHeight;
+};
+
+// Keeps the primitives of n consecutive vertices that may reach into the
+// viewport: a primitive whose vertices all lie beyond one side leaves no pixel.
+template <int n, typename Vertex>
+void KeepInView(std::vector<Vertex>& vertices, const ViewportSides& view, float margin)
+{
+    size_t kept = 0;
+    for (size_t first = 0; first + n <= vertices.size(); first += n) {
+        unsigned common = ~0u;
+        for (int k = 0; k < n && common != 0; ++k)
+            common &= view.Beyond(vertices[first + k], margin);
+        if (common != 0)
+            continue;
+        for (int k = 0; k < n; ++k)
+            vertices[kept + k] = vertices[first + k];
+        kept += n;
+    }
+    vertices.resize(kept);
+}
+
+// Pixels a primitive may reach beyond its vertices: half its width and one
+// for rasterization's rounding. OpenGL clips to the viewport itself; the
+// margin only spares primitives a renderer might widen past it.
+float Reach(float size) { return 0.5f * size + 1.0f; }
+
 } // namespace
 
 DrawBatch& SharedDrawBatch()
@@ -73,6 +145,17 @@ void DrawBatch::Point(const b2Vec2& p, float size, const b2Color& color)
     ++m_pointCount;
 }
 
+void DrawBatch::DropPrimitivesOutsideTheView()
+{
+    const ViewportSides view;
+    float lineWidth = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    KeepInView<3>(m_fills, view, Reach(1.0f));
+    KeepInView<2>(m_segments, view, Reach(lineWidth));
+    for (PointRun& run : m_points)
+        KeepInView<1>(run.vertices, view, Reach(run.size));
+}
+
 void DrawBatch::DrawArrays(unsigned mode, const std::vector<Vertex>& vertices)
 {
     if (vertices.empty())
@@ -86,6 +169,11 @@ void DrawBatch::Flush()
 {
     if (m_fills.empty() && m_segments.empty() && m_pointCount == 0)
         return;
+    const bool hadFills = !m_fills.empty();
+    DropPrimitivesOutsideTheView();
+    m_pointCount = 0;
+    for (const PointRun& run : m_points)
+        m_pointCount += int32(run.vertices.size());
     // Depth orders this flush's primitives only: whatever was drawn before
     // lies under all of them anyway.
     glDepthMask(GL_TRUE);
@@ -106,11 +194,13 @@ void DrawBatch::Flush()
         glPointSize(1.0f);
     }
 
-    if (!m_fills.empty()) {
+    if (hadFills) {
         // Blending stays on, as the immediate path leaves it: everything else
         // drawn is opaque, which these factors leave as it is.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (!m_fills.empty()) {
         glDepthMask(GL_FALSE);
         DrawArrays(GL_TRIANGLES, m_fills);
         glDepthMask(GL_TRUE);

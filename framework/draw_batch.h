@@ -12,8 +12,13 @@
 // ends as the last opaque primitive over it with every later fill blended on
 // top.
 //
-// Needs a depth buffer of its own use: each flush clears it. Anything drawn with OpenGL directly must be preceded
-// by Flush(), so that what was gathered before lands under it.
+// Primitives wholly outside the viewport (with a margin for line width and
+// point size) are dropped at the flush: they would leave no pixel, and a
+// scene such as a long tiled ground mostly lies off screen.
+//
+// Needs a depth buffer of its own use: each flush clears it. Anything drawn
+// with OpenGL directly must be preceded by Flush(), so that what was gathered
+// before lands under it.
 #pragma once
 
 #include "physics/compat.h"
@@ -48,6 +53,7 @@ private:
     };
 
     float NextDepth();
+    void DropPrimitivesOutsideTheView();
     static void DrawArrays(unsigned mode, const std::vector<Vertex>& vertices);
 
     std::vector<Vertex> m_fills;    // triangles

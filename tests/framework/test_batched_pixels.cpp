@@ -198,6 +198,50 @@ TEST(BatchedPixels, OverlapsKeepTheirDrawingOrder)
     EXPECT_EQ(d.pixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
 }
 
+// Primitives at the edges of the view: wholly outside ones leave nothing,
+// and those whose vertices all lie outside but that still cross the view (a
+// segment or a fill across it, a fill with corners beyond different sides)
+// keep every pixel they leave. Wide points just past an edge reach in with
+// their discs, which OpenGL discards with their centres: both ways alike.
+TEST(BatchedPixels, PrimitivesAtTheViewEdgesKeepTheirPixels)
+{
+    DrawLog log;
+    SetDrawLog(&log);
+    DebugDraw draw;
+    const b2Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1), white(1, 1, 1);
+    // The view at centre (0, 20): x within +-33.3, y within -5 .. 45; one
+    // pixel is 50 / 480 units.
+    const float pixel = 50.0f / k_height;
+    const float right = 25.0f * k_width / k_height;
+    for (int i = 0; i < 8; ++i) {
+        const float size = 2.0f + 2.0f * float(i % 4);
+        const float past = (0.5f * size - 0.6f) * pixel; // centre outside, disc reaching in
+        const float y = 2.0f + 5.0f * float(i);
+        draw.DrawPoint(b2Vec2(right + past, y), size, white);
+        draw.DrawPoint(b2Vec2(-right - past, y), size, green);
+        draw.DrawPoint(b2Vec2(-30.0f + 8.0f * float(i), 45.0f + past), size, red);
+        draw.DrawPoint(b2Vec2(-30.0f + 8.0f * float(i), -5.0f - past), size, blue);
+    }
+    draw.DrawSegment(b2Vec2(-40, 10), b2Vec2(40, 12), white);   // both ends beyond, across
+    draw.DrawSegment(b2Vec2(-20, 50), b2Vec2(20, -10), green);  // from above to below
+    draw.DrawSegment(b2Vec2(right + 0.4f * pixel, -10), b2Vec2(right + 0.4f * pixel, 50), red);
+    const b2Vec2 acrossCorners[4] = {b2Vec2(-40, 30), b2Vec2(-10, -20), b2Vec2(40, 10), b2Vec2(10, 60)};
+    draw.DrawSolidPolygon(acrossCorners, 4, blue);
+    const b2Vec2 covering[3] = {b2Vec2(-200, -100), b2Vec2(200, -100), b2Vec2(0, 200)};
+    draw.DrawSolidPolygon(covering, 3, red);
+    for (int i = 0; i < 50; ++i) { // far away on every side: nothing to see
+        const b2Vec2 c(i % 2 ? 60.0f : -60.0f, i % 3 ? 80.0f : -40.0f);
+        draw.DrawSolidCircle(c, 3.0f, b2Vec2(1, 0), green);
+        draw.DrawPoint(c, 8.0f, white);
+    }
+    SetDrawLog(nullptr);
+    std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false);
+    std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true);
+    EXPECT_GT(Lit(immediate), 10000);
+    Difference d = Compare(immediate, batched);
+    EXPECT_EQ(d.pixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
+}
+
 // Scenes that also draw with OpenGL directly, in the middle of the world's
 // drawing or before it: a real paused frame looks the same both ways.
 TEST(BatchedPixels, ScenesDrawingDirectlyKeepTheirOrder)
