@@ -6,52 +6,98 @@
 
 namespace {
 
-// The state of each point of the new manifold: persisting when the old one
-// had a point of the same contact feature, added otherwise (the second half
-// of b2GetPointStates, the only half recorded).
-void NewPointStates(const b2Manifold* oldManifold, const b2Manifold* manifold,
-                    b2PointState states[b2_maxManifoldPoints])
+// Whether the old manifold had a point of the same contact feature: the new
+// point persists, or else it was added (the half of b2GetPointStates the
+// recorded points keep).
+b2PointState NewPointState(const b2Manifold& oldManifold, uint32 key)
 {
-    for (int32 i = 0; i < manifold->pointCount; ++i) {
-        const uint32 key = manifold->points[i].id.key;
-        states[i] = b2_addState;
-        for (int32 j = 0; j < oldManifold->pointCount; ++j) {
-            if (oldManifold->points[j].id.key == key) {
-                states[i] = b2_persistState;
-                break;
-            }
+    for (int32 j = 0; j < oldManifold.pointCount; ++j)
+        if (oldManifold.points[j].id.key == key)
+            return b2_persistState;
+    return b2_addState;
+}
+
+// The world points and normal of a touching manifold, computed as
+// b2WorldManifold::Initialize computes them, without the separations the
+// recorded points do not keep. This runs for every touching contact of every
+// step, so it is the framework's largest share of a step.
+struct WorldContact
+{
+    b2Vec2 normal;
+    b2Vec2 points[b2_maxManifoldPoints];
+};
+
+WorldContact WorldPoints(const b2Manifold& manifold, const b2Transform& xfA, float radiusA,
+                         const b2Transform& xfB, float radiusB)
+{
+    WorldContact world;
+    switch (manifold.type) {
+    case b2Manifold::e_circles: {
+        world.normal.Set(1.0f, 0.0f);
+        const b2Vec2 pointA = b2Mul(xfA, manifold.localPoint);
+        const b2Vec2 pointB = b2Mul(xfB, manifold.points[0].localPoint);
+        if (b2DistanceSquared(pointA, pointB) > b2_epsilon * b2_epsilon) {
+            world.normal = pointB - pointA;
+            world.normal.Normalize();
         }
+        const b2Vec2 cA = pointA + radiusA * world.normal;
+        const b2Vec2 cB = pointB - radiusB * world.normal;
+        world.points[0] = 0.5f * (cA + cB);
+        break;
     }
+    case b2Manifold::e_faceA: {
+        world.normal = b2Mul(xfA.q, manifold.localNormal);
+        const b2Vec2 planePoint = b2Mul(xfA, manifold.localPoint);
+        for (int32 i = 0; i < manifold.pointCount; ++i) {
+            const b2Vec2 clipPoint = b2Mul(xfB, manifold.points[i].localPoint);
+            const b2Vec2 cA = clipPoint + (radiusA - b2Dot(clipPoint - planePoint, world.normal)) * world.normal;
+            const b2Vec2 cB = clipPoint - radiusB * world.normal;
+            world.points[i] = 0.5f * (cA + cB);
+        }
+        break;
+    }
+    case b2Manifold::e_faceB: {
+        const b2Vec2 normal = b2Mul(xfB.q, manifold.localNormal);
+        const b2Vec2 planePoint = b2Mul(xfB, manifold.localPoint);
+        for (int32 i = 0; i < manifold.pointCount; ++i) {
+            const b2Vec2 clipPoint = b2Mul(xfA, manifold.points[i].localPoint);
+            const b2Vec2 cB = clipPoint + (radiusB - b2Dot(clipPoint - planePoint, normal)) * normal;
+            const b2Vec2 cA = clipPoint - radiusA * normal;
+            world.points[i] = 0.5f * (cA + cB);
+        }
+        world.normal = -normal; // from A to B
+        break;
+    }
+    }
+    return world;
 }
 
 } // namespace
 
 void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
-    const b2Manifold* manifold = contact->GetManifold();
-    if (manifold->pointCount == 0 || m_pointCount == k_maxContactPoints)
+    const b2Manifold& manifold = *contact->GetManifold();
+    if (manifold.pointCount == 0 || m_pointCount == k_maxContactPoints)
         return;
 
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
+    const WorldContact world =
+        WorldPoints(manifold, fixtureA->GetBody()->GetTransform(), fixtureA->GetShape()->m_radius,
+                    fixtureB->GetBody()->GetTransform(), fixtureB->GetShape()->m_radius);
 
-    b2PointState states[b2_maxManifoldPoints];
-    NewPointStates(oldManifold, manifold, states);
-
-    b2WorldManifold worldManifold;
-    contact->GetWorldManifold(&worldManifold);
-
-    for (int32 i = 0; i < manifold->pointCount && m_pointCount < k_maxContactPoints; ++i) {
-        ContactPoint* cp = m_points + m_pointCount;
+    const int32 count = b2Min(manifold.pointCount, k_maxContactPoints - m_pointCount);
+    for (int32 i = 0; i < count; ++i) {
+        ContactPoint* cp = m_points + m_pointCount + i;
         cp->fixtureA = fixtureA;
         cp->fixtureB = fixtureB;
-        cp->position = worldManifold.points[i];
-        cp->normal = worldManifold.normal;
-        cp->state = states[i];
-        cp->normalImpulse = manifold->points[i].normalImpulse;
-        cp->tangentImpulse = manifold->points[i].tangentImpulse;
-        ++m_pointCount;
+        cp->position = world.points[i];
+        cp->normal = world.normal;
+        cp->state = NewPointState(*oldManifold, manifold.points[i].id.key);
+        cp->normalImpulse = manifold.points[i].normalImpulse;
+        cp->tangentImpulse = manifold.points[i].tangentImpulse;
     }
+    m_pointCount += count;
 }
 
 void Test::DrawStatistics()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -228,6 +229,47 @@ TEST(Overlay, AtMost2048PointsAreRecordedAndDrawn)
     RunFrame(&scene, settings, &log);
     EXPECT_EQ(scene.m_pointCount, k_maxContactPoints);
     EXPECT_EQ(CountPoints(log, 5.0f, kPersistPoint) + CountPoints(log, 10.0f, kNewPoint), k_maxContactPoints);
+}
+
+// The recorded positions and normal are the world manifold's, bit for bit,
+// for every kind of manifold (circles, a face of A, a face of B) the scenes
+// make: polygons, circles, edges and chains touching each other.
+TEST(Overlay, RecordedPointsAreTheWorldManifoldOfEachTouchingContact)
+{
+    int manifolds[3] = {0, 0, 0}; // by b2Manifold::Type
+    for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
+        std::unique_ptr<::Test> scene(g_testEntries[row].factory());
+        for (int step = 0; step < 90; ++step)
+            scene->m_world->Step(1.0f / 60.0f, 8, 3);
+        for (b2Contact* c = scene->m_world->GetContactList(); c; c = c->GetNext()) {
+            const b2Manifold& manifold = *c->GetManifold();
+            if (!c->IsTouching() || manifold.pointCount == 0)
+                continue;
+            b2WorldManifold expected;
+            c->GetWorldManifold(&expected);
+            scene->m_pointCount = 0;
+            scene->Test::PreSolve(c, &manifold);
+            ASSERT_EQ(scene->m_pointCount, manifold.pointCount) << g_testEntries[row].name;
+            for (int32 i = 0; i < manifold.pointCount; ++i) {
+                const ContactPoint& cp = scene->m_points[i];
+                SCOPED_TRACE(testing::Message() << g_testEntries[row].name << ", manifold type "
+                                                << int(manifold.type) << ", point " << i);
+                EXPECT_EQ(cp.position.x, expected.points[i].x);
+                EXPECT_EQ(cp.position.y, expected.points[i].y);
+                EXPECT_EQ(cp.normal.x, expected.normal.x);
+                EXPECT_EQ(cp.normal.y, expected.normal.y);
+                EXPECT_EQ(cp.state, b2_persistState) << "the same manifold as the old one";
+                EXPECT_EQ(cp.fixtureA, c->GetFixtureA());
+                EXPECT_EQ(cp.fixtureB, c->GetFixtureB());
+                EXPECT_EQ(cp.normalImpulse, manifold.points[i].normalImpulse);
+                EXPECT_EQ(cp.tangentImpulse, manifold.points[i].tangentImpulse);
+            }
+            ++manifolds[manifold.type];
+        }
+    }
+    EXPECT_GT(manifolds[b2Manifold::e_circles], 10);
+    EXPECT_GT(manifolds[b2Manifold::e_faceA], 10);
+    EXPECT_GT(manifolds[b2Manifold::e_faceB], 10);
 }
 
 } // namespace
