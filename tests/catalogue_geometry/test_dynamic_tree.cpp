@@ -121,7 +121,7 @@ TEST(DynamicTreeLayout, BoxesComeFromTheStreamSeededWith888)
     for (int i = 0; i < 128; ++i)
         expected.push_back(NextBox());
     srand(5); // whatever came before
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     for (int i = 0; i < 128; ++i) {
         SCOPED_TRACE(testing::Message() << "box " << i);
@@ -153,11 +153,11 @@ TEST(DynamicTreeLayout, SameLayoutEveryTimeAndTheSameStreamAfterwards)
     std::vector<int> continuation = NextRands(4);
 
     srand(1);
-    auto first = Build<DynamicTreeTest>("Dynamic Tree");
+    auto first = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(first);
     EXPECT_EQ(NextRands(4), continuation);
     srand(2);
-    auto second = Build<DynamicTreeTest>("Dynamic Tree");
+    auto second = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(second);
     EXPECT_TRUE(SameLayout(Layout(*first), Layout(*second)));
     EXPECT_EQ(NextRands(4), continuation);
@@ -165,8 +165,8 @@ TEST(DynamicTreeLayout, SameLayoutEveryTimeAndTheSameStreamAfterwards)
     // A scene created next sees the same numbers: its bomb lands at the
     // same x every time.
     for (int round = 0; round < 2; ++round) {
-        auto tree = Build<DynamicTreeTest>("Dynamic Tree");
-        auto next = Build<DistanceTest>("Distance Test");
+        auto tree = BuildScene<DynamicTreeTest>("Dynamic Tree");
+        auto next = BuildScene<DistanceTest>("Distance Test");
         ASSERT_TRUE(tree && next);
         next->LaunchBomb();
         float32 r = float32(continuation[0] & 0x7FFF) / 32767.0f;
@@ -270,7 +270,7 @@ void CheckFrame(DynamicTreeTest& scene, const DrawLog& log)
 
 TEST(DynamicTreeFrame, QueryMarksOverlapsAndTheRayHitsTheFirstBox)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     Settings settings;
     DrawLog log;
@@ -285,7 +285,7 @@ TEST(DynamicTreeFrame, QueryMarksOverlapsAndTheRayHitsTheFirstBox)
 // first box along the ray changes ends.
 TEST(DynamicTreeFrame, BoxesBeyondTheFirstHitAreNotColouredAsHit)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     const b2Vec2 ends[][2] = {
         {b2Vec2(-16.0f, -1.0f), b2Vec2(16.0f, 31.0f)}, {b2Vec2(-16.0f, 31.0f), b2Vec2(16.0f, -1.0f)},
@@ -314,7 +314,7 @@ TEST(DynamicTreeFrame, BoxesBeyondTheFirstHitAreNotColouredAsHit)
 
 TEST(DynamicTreeFrame, ARayThatMissesEverythingMarksNoHit)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     Settings settings;
     RunFrame(scene.get(), settings);
@@ -332,7 +332,7 @@ TEST(DynamicTreeFrame, ARayThatMissesEverythingMarksNoHit)
 // No base step: whatever the settings, one line, no stepping, no bomb.
 TEST(DynamicTreeFrame, OnlyTheHeightLineWhateverTheSettings)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;
@@ -361,7 +361,7 @@ TEST(DynamicTreeFrame, OnlyTheHeightLineWhateverTheSettings)
 
 TEST(DynamicTreeKeys, OtherKeysLeaveTheBoxesAndTheStream)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     std::vector<b2AABB> before = Layout(*scene);
     srand(31);
@@ -377,7 +377,7 @@ TEST(DynamicTreeKeys, OtherKeysLeaveTheBoxesAndTheStream)
 
 TEST(DynamicTreeKeys, AToggles)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     scene->Keyboard('a');
     EXPECT_TRUE(scene->m_autoMode);
@@ -388,7 +388,7 @@ TEST(DynamicTreeKeys, AToggles)
 // With every box in the tree, c finds no free slot in its 128 tries.
 TEST(DynamicTreeKeys, CWithAFullTreeChangesNothing)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     std::vector<b2AABB> before = Layout(*scene);
     srand(7);
@@ -415,7 +415,7 @@ int FirstPick(const DynamicTreeTest& scene, bool inTree)
 
 TEST(DynamicTreeKeys, DRemovesTheFirstPickedBoxAndCPutsANewBoxInAFreeSlot)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     Settings settings;
     for (unsigned seed : {3u, 40u, 500u}) {
@@ -457,7 +457,7 @@ TEST(DynamicTreeKeys, DWithOneBoxLeftMayRemoveNothing)
 {
     int removed = 0, missed = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+        auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
         ASSERT_TRUE(scene);
         for (int i = 1; i < 128; ++i) {
             scene->m_boxTree.DestroyProxy(scene->m_treeBoxes[i].proxy);
@@ -476,7 +476,7 @@ TEST(DynamicTreeKeys, DWithOneBoxLeftMayRemoveNothing)
 
 TEST(DynamicTreeKeys, MJigglesOneBoxByUpToHalfAUnit)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     for (unsigned seed : {12u, 13u, 14u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -516,7 +516,7 @@ TEST(DynamicTreeKeys, MKeepsTheMovedBoxCentreInsideTheArea)
         {b2Vec2(-15.9f, -0.9f), b2Vec2(-15.0f, 0.0f), b2Vec2(-14.9f, 0.1f)},
     };
     for (const EdgeCase& c : cases) {
-        auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+        auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
         ASSERT_TRUE(scene);
         for (TreeBox& box : scene->m_treeBoxes) {
             box.box.lowerBound = c.lower;
@@ -540,7 +540,7 @@ TEST(DynamicTreeKeys, MKeepsTheMovedBoxCentreInsideTheArea)
 
 TEST(DynamicTreeAuto, ChurnsEveryFrameAlsoWhilePausedAndStopsWhenOff)
 {
-    auto scene = Build<DynamicTreeTest>("Dynamic Tree");
+    auto scene = BuildScene<DynamicTreeTest>("Dynamic Tree");
     ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;

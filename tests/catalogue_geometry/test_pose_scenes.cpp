@@ -112,7 +112,7 @@ TYPED_TEST(PoseKeys, EachKeyMovesOrTurnsTheSecondPolygonByOneNotch)
 {
     for (const NudgeCase& c : kNudges) {
         SCOPED_TRACE(testing::Message() << "key '" << c.key << "'");
-        auto scene = Build<TypeParam>(Titled<TypeParam>::title);
+        auto scene = BuildScene<TypeParam>(Titled<TypeParam>::title);
         ASSERT_TRUE(scene);
         b2Vec2 position = scene->m_movingPos;
         float32 angle = scene->m_movingAngle;
@@ -129,7 +129,7 @@ TYPED_TEST(PoseKeys, EachKeyMovesOrTurnsTheSecondPolygonByOneNotch)
 
 TYPED_TEST(PoseKeys, AnyKeySetsTheTransformFromThePose)
 {
-    auto scene = Build<TypeParam>(Titled<TypeParam>::title);
+    auto scene = BuildScene<TypeParam>(Titled<TypeParam>::title);
     ASSERT_TRUE(scene);
     scene->m_movingPos.Set(-3.0f, 2.5f);
     scene->m_movingAngle = 0.75f;
@@ -139,7 +139,7 @@ TYPED_TEST(PoseKeys, AnyKeySetsTheTransformFromThePose)
 
 TYPED_TEST(PoseKeys, TenTurnsMakeAHalfTurn)
 {
-    auto scene = Build<TypeParam>(Titled<TypeParam>::title);
+    auto scene = BuildScene<TypeParam>(Titled<TypeParam>::title);
     ASSERT_TRUE(scene);
     float32 angle = scene->m_movingAngle;
     for (int i = 0; i < 10; ++i)
@@ -153,7 +153,7 @@ TYPED_TEST(PoseKeys, TenTurnsMakeAHalfTurn)
 // Both polygons are drawn as outlines under their transforms.
 TYPED_TEST(PoseKeys, FrameDrawsBothOutlines)
 {
-    auto scene = Build<TypeParam>(Titled<TypeParam>::title);
+    auto scene = BuildScene<TypeParam>(Titled<TypeParam>::title);
     ASSERT_TRUE(scene);
     scene->Keyboard('q');
     Settings settings = WithoutWorldDrawing();
@@ -170,7 +170,7 @@ TYPED_TEST(PoseKeys, FrameDrawsBothOutlines)
 // Neither scene makes bodies: the world holds only the framework's ground.
 TYPED_TEST(PoseKeys, WorldHoldsOnlyTheFrameworkGround)
 {
-    auto scene = Build<TypeParam>(Titled<TypeParam>::title);
+    auto scene = BuildScene<TypeParam>(Titled<TypeParam>::title);
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->m_world->GetBodyCount(), 1);
     EXPECT_EQ(scene->m_world->GetBodyList(), scene->m_groundBody);
@@ -182,7 +182,7 @@ TYPED_TEST(PoseKeys, WorldHoldsOnlyTheFrameworkGround)
 
 TEST(DistanceTestShapes, BoardAndSmallBoxAsBuilt)
 {
-    auto scene = Build<DistanceTest>("Distance Test");
+    auto scene = BuildScene<DistanceTest>("Distance Test");
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->m_movingPos, b2Vec2(12.017401f, 0.13678508f));
     EXPECT_EQ(scene->m_movingAngle, -0.0109265f);
@@ -239,7 +239,7 @@ class DistanceReadouts : public testing::TestWithParam<DistanceCase>
 TEST_P(DistanceReadouts, DistanceIsTheGapBetweenTheSkins)
 {
     const DistanceCase& c = GetParam();
-    auto scene = Build<DistanceTest>("Distance Test");
+    auto scene = BuildScene<DistanceTest>("Distance Test");
     ASSERT_TRUE(scene);
     for (const char* k = c.keys; *k; ++k)
         scene->Keyboard(static_cast<unsigned char>(*k));
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, DistanceReadouts,
 
 TEST(DistanceTestFrame, BaseStepFirstSoThePauseLineLeads)
 {
-    auto scene = Build<DistanceTest>("Distance Test");
+    auto scene = BuildScene<DistanceTest>("Distance Test");
     ASSERT_TRUE(scene);
     Settings settings = WithoutWorldDrawing();
     settings.pause = 1;
@@ -307,7 +307,7 @@ TEST(DistanceTestFrame, BaseStepFirstSoThePauseLineLeads)
 // The iterations line shows the solver's own count for the same polygons.
 TEST(DistanceTestFrame, IterationsLineShowsTheDistanceSolversCount)
 {
-    auto scene = Build<DistanceTest>("Distance Test");
+    auto scene = BuildScene<DistanceTest>("Distance Test");
     ASSERT_TRUE(scene);
     for (const char* keys : {"", "qq", "ass"}) {
         SCOPED_TRACE(keys);
@@ -332,7 +332,7 @@ TEST(DistanceTestFrame, IterationsLineShowsTheDistanceSolversCount)
 // it falls through them.
 TEST(DistanceTestFrame, BombFallsThroughThePolygons)
 {
-    auto scene = Build<DistanceTest>("Distance Test");
+    auto scene = BuildScene<DistanceTest>("Distance Test");
     ASSERT_TRUE(scene);
     scene->LaunchBomb(b2Vec2(0.0f, 3.0f), b2Vec2_zero);
     Settings settings;
@@ -348,7 +348,7 @@ TEST(DistanceTestFrame, BombFallsThroughThePolygons)
 
 TEST(PolyCollisionShapes, SmallFixedBoxAndTurnedBoxFarToTheRight)
 {
-    auto scene = Build<PolyCollision>("PolyCollision");
+    auto scene = BuildScene<PolyCollision>("PolyCollision");
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->m_movingPos, b2Vec2(19.345284f, 1.5632932f));
     EXPECT_EQ(scene->m_movingAngle, 1.9160721f);
@@ -382,7 +382,7 @@ class PolyCollisionManifold : public testing::TestWithParam<ManifoldCase>
 TEST_P(PolyCollisionManifold, CountLineAndOneRedPointPerManifoldPoint)
 {
     const ManifoldCase& c = GetParam();
-    auto scene = Build<PolyCollision>("PolyCollision");
+    auto scene = BuildScene<PolyCollision>("PolyCollision");
     ASSERT_TRUE(scene);
     scene->m_movingPos = c.position;
     scene->m_movingAngle = c.angle;
@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PolyCollisionFrame, KeyAFromTheStartBringsTheBoxesIntoContact)
 {
-    auto scene = Build<PolyCollision>("PolyCollision");
+    auto scene = BuildScene<PolyCollision>("PolyCollision");
     ASSERT_TRUE(scene);
     // Down to the fixed box's height first, then left until they touch.
     for (int i = 0; i < 16; ++i)
@@ -442,7 +442,7 @@ TEST(PolyCollisionFrame, KeyAFromTheStartBringsTheBoxesIntoContact)
 // bomb is neither moved nor drawn.
 TEST(PolyCollisionFrame, IgnoresPauseOverlayAndWorld)
 {
-    auto scene = Build<PolyCollision>("PolyCollision");
+    auto scene = BuildScene<PolyCollision>("PolyCollision");
     ASSERT_TRUE(scene);
     Settings settings;
     settings.pause = 1;

@@ -15,7 +15,7 @@ namespace {
 // frame it holds where the chassis was when the frame began.
 TEST(CarCamera, FollowsTheChassisEveryFrameAlsoWhilePaused)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Settings settings;
     settings.viewCenter.Set(-7.0f, 13.0f);
@@ -35,7 +35,7 @@ TEST(CarCamera, FollowsTheChassisEveryFrameAlsoWhilePaused)
 // the next frame but leaves the height and zoom alone.
 TEST(CarCamera, HorizontalPanLastsOneFrameVerticalPanStays)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Settings settings;
     RunFrame(scene.get(), settings);
@@ -58,7 +58,7 @@ class CarDrive : public testing::TestWithParam<DriveCase>
 
 TEST_P(CarDrive, RearMotorDrivesTheCar)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Settings settings;
     float32 start = scene->m_chassis->GetPosition().x;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CarDrive, testing::Values(DriveCase{'d', 10.0f}, 
 
 TEST(CarDrive, StandsStillWithoutKeysAndBrakesWithS)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Settings settings;
     RunFrames(scene.get(), settings, 120);
@@ -101,7 +101,7 @@ TEST(CarDrive, StandsStillWithoutKeysAndBrakesWithS)
 // Sag of the chassis over the wheels after it settles.
 float32 SettledRideHeight(const char* keys)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     if (!scene)
         return 0.0f;
     for (const char* k = keys; *k; ++k)
@@ -125,7 +125,7 @@ TEST(CarSuspension, SofterSpringsLetTheChassisSinkAndZeroHertzDropsIt)
 
 TEST(CarSuspension, ChangingTheFrequencyWakesASleepingCar)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Settings settings;
     RunFrames(scene.get(), settings, 600);
@@ -141,7 +141,7 @@ TEST(CarSuspension, ChangingTheFrequencyWakesASleepingCar)
 
 float32 HullTravel(const char* keys, int frames)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     if (!scene)
         return 0.0f;
     for (const char* k = keys; *k; ++k)
@@ -175,7 +175,7 @@ TEST(TheoJansenWalking, CrankTurnsAtTheMotorSpeed)
 {
     for (const char* keys : {"", "a"}) {
         SCOPED_TRACE(keys);
-        auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+        auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
         ASSERT_TRUE(scene);
         for (const char* k = keys; *k; ++k)
             scene->Keyboard(static_cast<unsigned char>(*k));
@@ -192,7 +192,7 @@ TEST(TheoJansenWalking, CrankTurnsAtTheMotorSpeed)
 // and the pebbles.
 TEST(TheoJansenWalking, WalkerPartsNeverTouchEachOther)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     Settings settings;
     int groundOrPebble = 0;
@@ -214,7 +214,7 @@ TEST(TheoJansenWalking, WalkerPartsNeverTouchEachOther)
 
 TEST(ApplyForceBehaviour, RocketFloatsAwakeWithoutGravity)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     Settings settings;
     RunFrames(scene.get(), settings, 600);
@@ -226,7 +226,7 @@ TEST(ApplyForceBehaviour, RocketFloatsAwakeWithoutGravity)
 
 TEST(ApplyForceBehaviour, BoxesStopAfterAPushAndTheRocketCoasts)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* box = bodies.back();
@@ -243,7 +243,7 @@ TEST(ApplyForceBehaviour, BoxesStopAfterAPushAndTheRocketCoasts)
 
 TEST(ApplyForceBehaviour, HeldThrustFliesTheRocketIntoTheCeilingAndBack)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     Settings settings;
     float32 highest = 0.0f;
@@ -274,7 +274,7 @@ class BodyTypesPatrol : public testing::TestWithParam<PatrolCase>
 TEST_P(BodyTypesPatrol, TurnsOnlyWhenMovingOutwardPastABound)
 {
     const PatrolCase& c = GetParam();
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     scene->Keyboard('k');
     b2Body* platform = scene->m_slidingPlatform;
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BodyTypesPatrol,
 
 TEST(BodyTypesPatrolRun, KinematicPlatformPatrolsBetweenTheBounds)
 {
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     Settings settings;
     RunFrames(scene.get(), settings, 30);
@@ -333,7 +333,7 @@ TEST(BodyTypesPatrolRun, OtherTypesAreNotTurned)
 {
     for (char key : {'d', 's'}) {
         SCOPED_TRACE(key);
-        auto scene = Build<BodyTypes>("Body Types");
+        auto scene = BuildScene<BodyTypes>("Body Types");
         ASSERT_TRUE(scene);
         scene->Keyboard('k');
         b2Body* platform = scene->m_slidingPlatform;
@@ -348,7 +348,7 @@ TEST(BodyTypesPatrolRun, OtherTypesAreNotTurned)
 
 TEST(BodyTypesPatrolRun, StaticPlatformHoldsItsPlaceAndThePayload)
 {
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     Settings settings;
     scene->Keyboard('s');

@@ -156,7 +156,7 @@ class CarMotor : public testing::TestWithParam<MotorCase>
 
 TEST_P(CarMotor, OnlyTheRearWheelIsDriven)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Press(scene.get(), GetParam().keys);
     EXPECT_EQ(scene->m_rearSpring->GetMotorSpeed(), GetParam().rearSpeed);
@@ -185,7 +185,7 @@ class CarFrequency : public testing::TestWithParam<FrequencyCase>
 TEST_P(CarFrequency, ShownAndCarriedByBothWheels)
 {
     const FrequencyCase& c = GetParam();
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     Press(scene.get(), c.keys);
     EXPECT_EQ(scene->m_springHz, c.hz);
@@ -236,7 +236,7 @@ class WalkerCrank : public testing::TestWithParam<CrankCase>
 TEST_P(WalkerCrank, KeysChangeOnlyTheJoint)
 {
     const CrankCase& c = GetParam();
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     Press(scene.get(), c.keys);
     EXPECT_EQ(scene->m_crankJoint->IsMotorEnabled(), c.motorOn);
@@ -279,7 +279,7 @@ void ExpectOneStepOfPush(const b2Body* rocket, b2Vec2 f, b2Vec2 p, float32 torqu
 
 TEST(ApplyForceKeys, WPushesTheUpsideDownRocketUpAtItsNose)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     b2Body* rocket = scene->m_rocket;
     b2Vec2 f = rocket->GetWorldVector(b2Vec2(0.0f, -200.0f));
@@ -297,7 +297,7 @@ TEST(ApplyForceKeys, AAndDTurnTheRocketEachWay)
 {
     for (char key : {'a', 'd'}) {
         SCOPED_TRACE(key);
-        auto scene = Build<ApplyForce>("Apply Force");
+        auto scene = BuildScene<ApplyForce>("Apply Force");
         ASSERT_TRUE(scene);
         scene->Keyboard(key);
         Settings settings;
@@ -309,7 +309,7 @@ TEST(ApplyForceKeys, AAndDTurnTheRocketEachWay)
 // A key event pushes in one step only; afterwards the damping slows the rocket.
 TEST(ApplyForceKeys, EachKeyEventPushesOnce)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     Settings settings;
     scene->Keyboard('w');
@@ -337,7 +337,7 @@ class BodyTypesKeys : public testing::TestWithParam<TypeCase>
 
 TEST_P(BodyTypesKeys, LastKeyChoosesThePlatformType)
 {
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     Press(scene.get(), GetParam().keys);
     EXPECT_EQ(scene->m_slidingPlatform->GetType(), GetParam().type);
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BodyTypesKeys,
 // it is and however it moved before.
 TEST(BodyTypesKeysK, StartsALeftwardPatrolFromWhereThePlatformIs)
 {
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     b2Body* platform = scene->m_slidingPlatform;
     platform->SetAngularVelocity(1.5f);

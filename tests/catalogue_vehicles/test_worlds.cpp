@@ -15,13 +15,6 @@ void ExpectVec(const b2Vec2& actual, float32 x, float32 y, const char* what = ""
     EXPECT_FLOAT_EQ(actual.y, y) << what;
 }
 
-void ExpectCounts(b2World* world, int bodies, int fixtures, int joints)
-{
-    EXPECT_EQ(world->GetBodyCount(), bodies);
-    EXPECT_EQ(CountFixtures(world), fixtures);
-    EXPECT_EQ(world->GetJointCount(), joints);
-}
-
 void ExpectTwoSidedEdge(const b2Fixture* fixture, b2Vec2 v1, b2Vec2 v2)
 {
     ASSERT_EQ(fixture->GetType(), b2Shape::e_edge);
@@ -71,7 +64,7 @@ b2Fixture* OnlyFixture(b2Body* body)
 
 TEST(CarWorld, CountsOfTheCourseTeeterBridgeBoxesAndCar)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     // Framework ground, course, teeter, 20 planks, 5 boxes, chassis, 2 wheels.
     ExpectCounts(scene->m_world, 31, 26 + 1 + 20 + 5 + 3, 1 + 21 + 2);
@@ -82,7 +75,7 @@ TEST(CarWorld, CountsOfTheCourseTeeterBridgeBoxesAndCar)
 
 TEST(CarWorld, CourseEdgesInOrder)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
@@ -115,7 +108,7 @@ TEST(CarWorld, CourseEdgesInOrder)
 
 TEST(CarWorld, TeeterRocksOnALimitedHinge)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     b2Body* teeter = BodiesInCreationOrder(scene->m_world)[2];
     ExpectDynamicAt(teeter, 140.0f, 1.0f);
@@ -138,7 +131,7 @@ TEST(CarWorld, TeeterRocksOnALimitedHinge)
 
 TEST(CarWorld, BridgeOfTwentyPlanksHingedEndToEnd)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
@@ -167,7 +160,7 @@ TEST(CarWorld, BridgeOfTwentyPlanksHingedEndToEnd)
 
 TEST(CarWorld, FiveBoxesStackedAtTwoHundredThirty)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     for (int i = 0; i < 5; ++i) {
@@ -181,7 +174,7 @@ TEST(CarWorld, FiveBoxesStackedAtTwoHundredThirty)
 
 TEST(CarWorld, ChassisOnTwoSprungWheelsOfWhichOnlyTheRearIsDriven)
 {
-    auto scene = Build<Car>("Car");
+    auto scene = BuildScene<Car>("Car");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     EXPECT_EQ(bodies[28], scene->m_chassis);
@@ -242,7 +235,7 @@ bool IsWalkerPart(const TheoJansen& scene, const b2Body* body)
 
 TEST(TheoJansenWorld, FourteenWalkerBodiesTwentyFourSpringsSevenHinges)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     // Framework ground, ground, 40 pebbles, hull, wheel, 12 leg bodies.
     ExpectCounts(scene->m_world, 56, 3 + 40 + 14, 31);
@@ -259,7 +252,7 @@ TEST(TheoJansenWorld, FourteenWalkerBodiesTwentyFourSpringsSevenHinges)
 
 TEST(TheoJansenWorld, GroundWallsAndFortyPebbles)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     std::vector<b2Fixture*> edges = FixturesInCreationOrder(bodies[1]);
@@ -279,7 +272,7 @@ TEST(TheoJansenWorld, GroundWallsAndFortyPebbles)
 
 TEST(TheoJansenWorld, HullAndMotorisedCrankWheel)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     ExpectDynamicAt(scene->m_hull, 0.0f, 8.8f);
     ExpectBox(OnlyFixture(scene->m_hull), 2.5f, 1.0f);
@@ -300,7 +293,7 @@ TEST(TheoJansenWorld, HullAndMotorisedCrankWheel)
 
 TEST(TheoJansenWorld, WalkerFixturesShareANegativeGroup)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     ASSERT_EQ(bodies.size(), 56u);
@@ -317,7 +310,7 @@ TEST(TheoJansenWorld, WalkerFixturesShareANegativeGroup)
 // upper triangle) at p4, both damped; left legs mirror right ones.
 TEST(TheoJansenWorld, SixLegsOfTwoTrianglesEach)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     for (int leg = 0; leg < 6; ++leg) {
@@ -339,7 +332,7 @@ TEST(TheoJansenWorld, SixLegsOfTwoTrianglesEach)
 
 TEST(TheoJansenWorld, LegLinksAreSoftSpringsOfTenHertz)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     std::vector<b2Joint*> links = JointsOfType(scene->m_world, e_distanceJoint);
     ASSERT_EQ(links.size(), 24u);
@@ -368,7 +361,7 @@ TEST(TheoJansenWorld, LegLinksAreSoftSpringsOfTenHertz)
 // triangle to the wheel at world (0, 8), and its upper triangle to the hull.
 TEST(TheoJansenWorld, EachLegIsTiedToTheWheelAndHingedToTheHull)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     std::vector<b2Joint*> joints = JointsInCreationOrder(scene->m_world);
@@ -417,7 +410,7 @@ TEST(TheoJansenWorld, EachLegIsTiedToTheWheelAndHingedToTheHull)
 // seen from the wheel at 0, 120 and -120 degrees.
 TEST(TheoJansenWorld, PairsOfLegsGripTheWheelAThirdOfATurnApart)
 {
-    auto scene = Build<TheoJansen>("Theo Jansen's Walker");
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
     ASSERT_TRUE(scene);
     std::vector<b2Joint*> joints = JointsInCreationOrder(scene->m_world);
     const float32 angles[3] = {0.0f, 2.0943952f, -2.0943952f};
@@ -437,7 +430,7 @@ TEST(TheoJansenWorld, PairsOfLegsGripTheWheelAThirdOfATurnApart)
 
 TEST(ApplyForceWorld, ABouncingBoxWithoutGravity)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     ExpectCounts(scene->m_world, 13, 4 + 2 + 10, 10);
     ExpectVec(scene->m_world->GetGravity(), 0.0f, 0.0f, "gravity");
@@ -461,7 +454,7 @@ TEST(ApplyForceWorld, ABouncingBoxWithoutGravity)
 
 TEST(ApplyForceWorld, RocketOfTwoTrianglesUpsideDownThatNeverSleeps)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     b2Body* rocket = scene->m_rocket;
     EXPECT_EQ(rocket, BodiesInCreationOrder(scene->m_world)[2]);
@@ -485,7 +478,7 @@ TEST(ApplyForceWorld, RocketOfTwoTrianglesUpsideDownThatNeverSleeps)
 
 TEST(ApplyForceWorld, TenBoxesHeldByFrictionJointsOfTheirWeight)
 {
-    auto scene = Build<ApplyForce>("Apply Force");
+    auto scene = BuildScene<ApplyForce>("Apply Force");
     ASSERT_TRUE(scene);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     std::vector<b2Joint*> joints = JointsInCreationOrder(scene->m_world);
@@ -516,7 +509,7 @@ TEST(ApplyForceWorld, TenBoxesHeldByFrictionJointsOfTheirWeight)
 
 TEST(BodyTypesWorld, StrutPlatformAndPayload)
 {
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     ExpectCounts(scene->m_world, 5, 4, 2);
     EXPECT_EQ(scene->m_platformSpeed, 3.0f);
@@ -548,7 +541,7 @@ TEST(BodyTypesWorld, StrutPlatformAndPayload)
 
 TEST(BodyTypesWorld, PlatformHingedToTheStrutAndSlidingOnTheGround)
 {
-    auto scene = Build<BodyTypes>("Body Types");
+    auto scene = BuildScene<BodyTypes>("Body Types");
     ASSERT_TRUE(scene);
     std::vector<b2Joint*> joints = JointsInCreationOrder(scene->m_world);
     ASSERT_EQ(joints.size(), 2u);

@@ -1,7 +1,11 @@
 // Read-only views of the vehicle scenes' worlds and frames, for their tests.
 #pragma once
 
+#include "tests/support/frames.h"
+#include "tests/support/scene_cast.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/scene_text.h"
+#include "tests/support/world_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -9,44 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Builds a registry scene as its own class (null, with a failure, when the
-// title is missing or names another class).
-template <class Scene>
-std::unique_ptr<Scene> Build(const char* title)
-{
-    std::unique_ptr<Scene> scene = CreateSceneAs<Scene>(title);
-    EXPECT_NE(scene, nullptr) << title << " is not built by the expected class";
-    return scene;
-}
-
-// The world lists its newest objects first; these give creation order.
-inline std::vector<b2Body*> BodiesInCreationOrder(b2World* world)
-{
-    std::vector<b2Body*> bodies;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end());
-    return bodies;
-}
-
-inline std::vector<b2Fixture*> FixturesInCreationOrder(b2Body* body)
-{
-    std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        fixtures.push_back(f);
-    std::reverse(fixtures.begin(), fixtures.end());
-    return fixtures;
-}
-
-inline std::vector<b2Joint*> JointsInCreationOrder(b2World* world)
-{
-    std::vector<b2Joint*> joints;
-    for (b2Joint* j = world->GetJointList(); j; j = j->GetNext())
-        joints.push_back(j);
-    std::reverse(joints.begin(), joints.end());
-    return joints;
-}
 
 inline std::vector<b2Joint*> JointsOfType(b2World* world, b2JointType type)
 {
@@ -57,24 +23,12 @@ inline std::vector<b2Joint*> JointsOfType(b2World* world, b2JointType type)
     return joints;
 }
 
-inline void RunFrames(Test* scene, Settings& settings, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        RunFrame(scene, settings);
-}
-
 // The screen lines of one frame below the title, which the frame draws last.
 inline std::vector<std::string> FrameLines(Test* scene, Settings& settings, const char* title)
 {
     DrawLog log;
     RunFrame(scene, settings, &log, title);
-    std::vector<std::string> lines = log.ScreenLines();
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return lines;
-    EXPECT_EQ(lines.back(), title);
-    lines.pop_back();
-    return lines;
+    return LinesBelowTitle(log, title);
 }
 
 // Polygon vertices in body coordinates, sorted, so shapes can be compared

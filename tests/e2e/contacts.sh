@@ -10,15 +10,6 @@ AWAKE="rgb(230,179,179)"  # outline of an awake dynamic body
 ASLEEP="rgb(153,153,153)" # outline of a sleeping one
 TEXT="rgb(230,153,153)"
 
-# The region WxH+X+Y of window pixels covering the world box (x1, y1)-(x2, y2).
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 # Pixels of dynamic bodies, awake or asleep, in a region of a screenshot.
 body_pixels()
 {
@@ -86,8 +77,8 @@ e2e_start
 
 # ---- Conveyor Belt: the boxes ride the belt to the right and drop off its end.
 select_scene "Conveyor Belt"
-BELT_RIGHT=$(world_region 1 5.6 4.9 7)   # above the right end of the belt
-FLOOR_RIGHT=$(world_region 5.5 0.1 14 2) # the floor past the belt's right end
+BELT_RIGHT=$(e2e_world_region 1 5.6 4.9 7)   # above the right end of the belt
+FLOOR_RIGHT=$(e2e_world_region 5.5 0.1 14 2) # the floor past the belt's right end
 start=$(e2e_shot belt_start)
 [ "$(body_pixels "$start" "$BELT_RIGHT")" -eq 0 ] || fail "boxes at the belt's right end already"
 wait_for_bodies belt_carried "$BELT_RIGHT" 20 100 "no boxes came along the belt"
@@ -96,9 +87,9 @@ wait_for_bodies belt_dropped "$FLOOR_RIGHT" 40 200 "no boxes dropped off the bel
 # ---- One-Sided Platform: the ball lands on the platform; dragged round the
 # platform's end and up from below, it passes through and rests on top again.
 select_scene "One-Sided Platform"
-ON_TOP=$(world_region -1 10.6 1 11.6)      # the ball resting on the platform
-UNDERNEATH=$(world_region -2.5 7.5 2.5 9.4) # just below the platform
-HELD_HIGH=$(world_region -1 14 1 16)
+ON_TOP=$(e2e_world_region -1 10.6 1 11.6)      # the ball resting on the platform
+UNDERNEATH=$(e2e_world_region -2.5 7.5 2.5 9.4) # just below the platform
+HELD_HIGH=$(e2e_world_region -1 14 1 16)
 # Once it has come to rest, the ball falls asleep and turns grey.
 for _ in $(seq 1 100); do
     landed=$(e2e_shot platform_landed)
@@ -130,10 +121,10 @@ dropped=$(e2e_shot platform_dropped)
 
 # ---- Pinball: 'a' swings the flippers up, a flipped ball hits the top wall.
 select_scene "Pinball"
-RAISED=$(world_region -1.5 -0.1 1.5 0.6) # where the flippers' inner ends rise to
-BOTTOM=$(world_region -0.5 -2 0.5 -1.3)  # the table's bottom corner
-UPPER_TABLE=$(world_region -7.8 10 7.8 19.8)
-ABOVE_TABLE=$(world_region -9 20.3 9 44)
+RAISED=$(e2e_world_region -1.5 -0.1 1.5 0.6) # where the flippers' inner ends rise to
+BOTTOM=$(e2e_world_region -0.5 -2 0.5 -1.3)  # the table's bottom corner
+UPPER_TABLE=$(e2e_world_region -7.8 10 7.8 19.8)
+ABOVE_TABLE=$(e2e_world_region -9 20.3 9 44)
 # The ball drops onto the right flipper and rolls off it into the bottom corner.
 wait_for_bodies pinball_rest "$BOTTOM" 3 100 "the ball did not come down into the table's bottom corner"
 e2e_wait_frames 30

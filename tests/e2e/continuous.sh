@@ -20,17 +20,13 @@ COUNTER_LINES="430x45+0+34"     # the three lines under the pause line (baseline
 SCENE_LINES="430x45+0+19"       # the three lines under the title (baselines 30, 45, 60)
 VIEW_BELOW_TEXT="${VIEW_W}x$((WINDOW_H - 80))+0+80"
 
-# The camera, kept in step with the keys this script presses; every scene
-# switch puts it back at centre (0, 20), zoom 1.
-CENTRE_X=0
-CENTRE_Y=20
-ZOOM=1
-
+# The camera is kept in step with the keys this script presses; every scene
+# switch puts it back at the start-up one.
 reset_view()
 {
-    CENTRE_X=0
-    CENTRE_Y=20
-    ZOOM=1
+    E2E_CENTRE_X=0
+    E2E_CENTRE_Y=20
+    E2E_ZOOM=1
 }
 
 # Pans with an arrow key pressed n times; each press moves the centre 0.5.
@@ -39,10 +35,10 @@ pan()
     local key=$1 n=$2
     xdotool key --delay 15 --repeat "$n" --repeat-delay 15 "$key"
     case $key in
-    Left) CENTRE_X=$(awk -v c="$CENTRE_X" -v n="$n" 'BEGIN { print c - 0.5 * n }') ;;
-    Right) CENTRE_X=$(awk -v c="$CENTRE_X" -v n="$n" 'BEGIN { print c + 0.5 * n }') ;;
-    Down) CENTRE_Y=$(awk -v c="$CENTRE_Y" -v n="$n" 'BEGIN { print c - 0.5 * n }') ;;
-    Up) CENTRE_Y=$(awk -v c="$CENTRE_Y" -v n="$n" 'BEGIN { print c + 0.5 * n }') ;;
+    Left) E2E_CENTRE_X=$(awk -v c="$E2E_CENTRE_X" -v n="$n" 'BEGIN { print c - 0.5 * n }') ;;
+    Right) E2E_CENTRE_X=$(awk -v c="$E2E_CENTRE_X" -v n="$n" 'BEGIN { print c + 0.5 * n }') ;;
+    Down) E2E_CENTRE_Y=$(awk -v c="$E2E_CENTRE_Y" -v n="$n" 'BEGIN { print c - 0.5 * n }') ;;
+    Up) E2E_CENTRE_Y=$(awk -v c="$E2E_CENTRE_Y" -v n="$n" 'BEGIN { print c + 0.5 * n }') ;;
     esac
     e2e_wait_frames 5
 }
@@ -53,30 +49,8 @@ zoom()
     local key=$1 n=$2 factor
     xdotool key --delay 15 --repeat "$n" --repeat-delay 15 "$key"
     factor=$([ "$key" = x ] && echo 0.9 || echo 1.1)
-    ZOOM=$(awk -v z="$ZOOM" -v f="$factor" -v n="$n" 'BEGIN { print z * f ^ n }')
+    E2E_ZOOM=$(awk -v z="$E2E_ZOOM" -v f="$factor" -v n="$n" 'BEGIN { print z * f ^ n }')
     e2e_wait_frames 5
-}
-
-# Window pixel "X Y" of the world point (x, y) with the current camera.
-to_window()
-{
-    awk -v x="$1" -v y="$2" -v cx="$CENTRE_X" -v cy="$CENTRE_Y" -v z="$ZOOM" -v w="$VIEW_W" -v h="$WINDOW_H" \
-        'BEGIN { s = h / (50 * z); printf "%d %d", w / 2 + (x - cx) * s, h / 2 - (y - cy) * s }'
-}
-
-# Region WxH+X+Y of window pixels covering the part of the world box
-# (x1, y1)-(x2, y2) that lies inside the view.
-region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(to_window "$1" "$4")"
-    read -r bx by <<<"$(to_window "$3" "$2")"
-    ((ax < 0)) && ax=0
-    ((ay < 0)) && ay=0
-    ((bx > VIEW_W - 1)) && bx=$((VIEW_W - 1))
-    ((by > WINDOW_H - 1)) && by=$((WINDOW_H - 1))
-    ((bx >= ax && by >= ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
-    echo "$((bx - ax + 1))x$((by - ay + 1))+$ax+$ay"
 }
 
 count()
@@ -97,7 +71,7 @@ open_scene()
 drag_through()
 {
     local x y i
-    read -r x y <<<"$(to_window "$1" "$2")"
+    read -r x y <<<"$(e2e_world_to_window "$1" "$2")"
     xdotool mousemove --window "$WIN" "$x" "$y"
     sleep 0.05
     xdotool mousedown 1
@@ -105,7 +79,7 @@ drag_through()
     for leg in "$1 $2 $3 $4" "$3 $4 $5 $6"; do
         read -r ax ay bx by <<<"$leg"
         for i in $(seq 1 10); do
-            read -r x y <<<"$(to_window "$(awk -v a="$ax" -v b="$bx" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')" \
+            read -r x y <<<"$(e2e_world_to_window "$(awk -v a="$ax" -v b="$bx" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')" \
                 "$(awk -v a="$ay" -v b="$by" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')")"
             xdotool mousemove --window "$WIN" "$x" "$y"
             sleep 0.05
@@ -120,10 +94,10 @@ drag_through()
 open_scene "Bullet Test"
 zoom x 5
 pan Down 28                                   # centre (0, 6)
-BULLET_START=$(region -1.4 9.5 1.4 10.5)      # where every shot starts, x in [-1, 1]
-PLANK_AND_GROUND=$(region -11 -0.5 11 5)
-ON_THE_PLANK=$(region -1.4 4.0 1.4 4.7)
-UNDER_THE_PLANK=$(region -1.4 2.3 1.4 3.4)
+BULLET_START=$(e2e_world_region -1.4 9.5 1.4 10.5)      # where every shot starts, x in [-1, 1]
+PLANK_AND_GROUND=$(e2e_world_region -11 -0.5 11 5)
+ON_THE_PLANK=$(e2e_world_region -1.4 4.0 1.4 4.7)
+UNDER_THE_PLANK=$(e2e_world_region -1.4 2.3 1.4 3.4)
 
 # Paused and restarted, the scene sits before its first step: every frame
 # puts the bullet at a new x at the top, and the counters are reset every
@@ -155,8 +129,8 @@ e2e_stop
 
 # ---- Continuous Test -----------------------------------------------------------
 open_scene "Continuous Test"
-PLANK_START=$(region -2.6 18.5 2.6 21.5)
-BELOW_THE_GROUND=$(region -9 -4 9 -0.3)
+PLANK_START=$(e2e_world_region -2.6 18.5 2.6 21.5)
+BELOW_THE_GROUND=$(e2e_world_region -9 -4 9 -0.3)
 e2e_key p
 e2e_key r
 e2e_wait_frames 5
@@ -192,14 +166,14 @@ e2e_stop
 open_scene "Edge Test"
 zoom x 10
 pan Down 36                                   # centre (0, 2)
-GROUND_BAND=$(region -9 -2.5 9 3.5)
-ABOVE_THE_MIDDLE=$(region -4 1.3 4 3.5)
+GROUND_BAND=$(e2e_world_region -9 -2.5 9 3.5)
+ABOVE_THE_MIDDLE=$(e2e_world_region -4 1.3 4 3.5)
 e2e_wait_frames 30
 rest1=$(e2e_shot edge_rest_1)
 e2e_wait_frames 30
 rest2=$(e2e_shot edge_rest_2)
-[ "$(count "$rest1" "$(region -1.1 0 0.1 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle is not on the ground at x = -0.5"
-[ "$(count "$rest1" "$(region 0.4 0 1.6 1.1)" "$AWAKE")" -gt 30 ] || fail "the box is not on the ground at x = 1"
+[ "$(count "$rest1" "$(e2e_world_region -1.1 0 0.1 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle is not on the ground at x = -0.5"
+[ "$(count "$rest1" "$(e2e_world_region 0.4 0 1.6 1.1)" "$AWAKE")" -gt 30 ] || fail "the box is not on the ground at x = 1"
 [ "$(e2e_diff "$rest1" "$rest2" "$GROUND_BAND")" -eq 0 ] || fail "the bodies do not rest"
 
 # The circle, dragged left along the flat, makes way; the box, dragged by
@@ -217,26 +191,26 @@ for _ in $(seq 1 5); do
     [ "$(e2e_diff "$dragged1" "$dragged2" "$GROUND_BAND")" -lt 30 ] && break
     cp "$dragged2" "$dragged1"
 done
-[ "$(count "$dragged1" "$(region -3.4 0 -2.2 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle was not dragged aside"
-[ "$(count "$dragged1" "$(region -1.9 0 -0.5 1.2)" "$AWAKE")" -gt 30 ] || fail "the box did not come across the joint"
-[ "$(count "$dragged1" "$(region 0.45 0 1.6 1.1)" "$AWAKE")" -eq 0 ] || fail "the box stayed where it was"
+[ "$(count "$dragged1" "$(e2e_world_region -3.4 0 -2.2 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle was not dragged aside"
+[ "$(count "$dragged1" "$(e2e_world_region -1.9 0 -0.5 1.2)" "$AWAKE")" -gt 30 ] || fail "the box did not come across the joint"
+[ "$(count "$dragged1" "$(e2e_world_region 0.45 0 1.6 1.1)" "$AWAKE")" -eq 0 ] || fail "the box stayed where it was"
 [ "$(count "$dragged1" "$ABOVE_THE_MIDDLE" "$AWAKE")" -eq 0 ] || fail "a body was thrown up from the ground"
 # The box stands still; the circle may still creep, its spoke turning.
-[ "$(e2e_diff "$dragged1" "$dragged2" "$(region -2.1 -0.3 -0.3 1.3)")" -eq 0 ] || fail "the box does not rest after the drag"
+[ "$(e2e_diff "$dragged1" "$dragged2" "$(e2e_world_region -2.1 -0.3 -0.3 1.3)")" -eq 0 ] || fail "the box does not rest after the drag"
 [ "$(e2e_diff "$dragged1" "$dragged2" "$GROUND_BAND")" -lt 30 ] || fail "the bodies do not rest after the drags"
 e2e_stop
 
 # ---- Character Collision -------------------------------------------------------
 open_scene "Character Collision"
-LOOP_TOP=$(region -0.8 5.1 0.8 6.3)
-RUNNER_PATH=$(region -16 6.05 -7.2 8.5)      # above the edge loop, clear of the hexagon in its dip
+LOOP_TOP=$(e2e_world_region -0.8 5.1 0.8 6.3)
+RUNNER_PATH=$(e2e_world_region -16 6.05 -7.2 8.5)      # above the edge loop, clear of the hexagon in its dip
 lines=$(e2e_shot characters_text)
 [ "$(count "$lines" "$SCENE_LINES" "$TEXT")" -gt 900 ] || fail "the three text lines are missing"
 e2e_wait_frames 120
 settled1=$(e2e_shot characters_settled_1)
 e2e_wait_frames 20
 settled2=$(e2e_shot characters_settled_2)
-[ "$(e2e_diff "$settled1" "$settled2" "$(region -4 0.1 10 12)")" -eq 0 ] || fail "the characters do not settle"
+[ "$(e2e_diff "$settled1" "$settled2" "$(e2e_world_region -4 0.1 10 12)")" -eq 0 ] || fail "the characters do not settle"
 # The runner rolls left along the top of the edge loop and off its end.
 [ "$(count "$lines" "$RUNNER_PATH" "$AWAKE")" -gt 10 ] || fail "no runner on the edge loop"
 [ "$(count "$settled1" "$RUNNER_PATH" "$AWAKE")" -eq 0 ] || fail "the runner did not roll away to the left"
@@ -256,9 +230,9 @@ still1=$(e2e_shot dump_still_1)
 e2e_wait_frames 40
 still2=$(e2e_shot dump_still_2)
 [ "$(e2e_diff "$still1" "$still2" "$VIEW_BELOW_TEXT")" -eq 0 ] || fail "the arm moved without being touched"
-[ "$(count "$still1" "$(region 5 6 15 14)" "$AWAKE")" -eq 0 ] || fail "arm pixels above the arm at start"
+[ "$(count "$still1" "$(e2e_world_region 5 6 15 14)" "$AWAKE")" -eq 0 ] || fail "arm pixels above the arm at start"
 drag_through 13 2.5 13 8 12 12
 e2e_wait_frames 10
 turned=$(e2e_shot dump_turned)
-[ "$(count "$turned" "$(region 5 6 15 14)" "$AWAKE")" -gt 20 ] || fail "dragged up, the arm did not turn about its hinge"
+[ "$(count "$turned" "$(e2e_world_region 5 6 15 14)" "$AWAKE")" -gt 20 ] || fail "dragged up, the arm did not turn about its hinge"
 e2e_stop

@@ -6,15 +6,6 @@
 # the key is let go.
 source "$(dirname "$0")/lib.sh"
 
-# The region WxH+X+Y of window pixels covering the world box (x1, y1)-(x2, y2).
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 AWAKE="rgb(230,179,179)" # outline of awake dynamic bodies
 
 # Takes screenshots NAME.png until a region holds more than MIN pixels of a
@@ -31,9 +22,9 @@ wait_for_pixels()
     fail "$message ($count pixels after $tries screenshots)"
 }
 
-UPPER_RIGHT=$(world_region 0 30.6 9.5 33)    # above the right half of the upper belt
-LOWER_LEFT=$(world_region -8.5 20.6 -1 23)   # above the left half of the lower belt
-FLOOR_LEFT=$(world_region -18.5 1.2 -12 2.5) # the floor left of the lower belt's end
+UPPER_RIGHT=$(e2e_world_region 0 30.6 9.5 33)    # above the right half of the upper belt
+LOWER_LEFT=$(e2e_world_region -8.5 20.6 -1 23)   # above the left half of the lower belt
+FLOOR_LEFT=$(e2e_world_region -18.5 1.2 -12 2.5) # the floor left of the lower belt's end
 
 e2e_start
 e2e_select "Conveyor belts"
@@ -45,34 +36,34 @@ wait_for_pixels upper_belt "$UPPER_RIGHT" "$AWAKE" 30 200 "no boxes came along t
 
 # 'w' makes the circle jump: it shows up 5 units above where it rests.
 # (Near the top of the jump its lowest point is there for most of a second.)
-resting_side=$(world_region -7.3 2.5 -6.7 3.5) # the circle's left edge at rest
+resting_side=$(e2e_world_region -7.3 2.5 -6.7 3.5) # the circle's left edge at rest
 resting=$(e2e_shot resting)
 [ "$(e2e_count_colour "$resting" "$resting_side" "$AWAKE" 10)" -gt 5 ] || fail "the circle is not resting on the floor"
 e2e_key w
-wait_for_pixels jump "$(world_region -6 7.5 -4 8.5)" "$AWAKE" 10 40 "'w' did not make the circle jump"
+wait_for_pixels jump "$(e2e_world_region -6 7.5 -4 8.5)" "$AWAKE" 10 40 "'w' did not make the circle jump"
 wait_for_pixels landed "$resting_side" "$AWAKE" 5 40 "the circle did not come down"
 
 # Holding 'd' drives the trapezoid to the right along the floor; let go, it
 # stops short of the wall.
 e2e_keydown d
-wait_for_pixels trapezoid_driven "$(world_region 9.5 1.5 10.5 4.5)" "$AWAKE" 10 100 "holding 'd' did not drive the trapezoid"
+wait_for_pixels trapezoid_driven "$(e2e_world_region 9.5 1.5 10.5 4.5)" "$AWAKE" 10 100 "holding 'd' did not drive the trapezoid"
 e2e_keyup d
 e2e_wait_frames 60
 stopped1=$(e2e_shot trapezoid_stopped)
 e2e_wait_frames 20
 stopped2=$(e2e_shot trapezoid_still)
-[ "$(e2e_diff "$stopped1" "$stopped2" "$(world_region 5 1.2 19 5.5)")" -lt 5 ] || fail "the trapezoid kept moving after 'd' was let go"
-[ "$(e2e_count_colour "$stopped2" "$(world_region 18 1.5 18.9 4.5)" "$AWAKE" 10)" -eq 0 ] || fail "the trapezoid ran on to the wall"
+[ "$(e2e_diff "$stopped1" "$stopped2" "$(e2e_world_region 5 1.2 19 5.5)")" -lt 5 ] || fail "the trapezoid kept moving after 'd' was let go"
+[ "$(e2e_count_colour "$stopped2" "$(e2e_world_region 18 1.5 18.9 4.5)" "$AWAKE" 10)" -eq 0 ] || fail "the trapezoid ran on to the wall"
 
 # Holding 'e' drives the circle to the right the same way.
 e2e_keydown e
-wait_for_pixels circle_driven "$(world_region -0.5 2.5 0.5 3.5)" "$AWAKE" 5 100 "holding 'e' did not drive the circle"
+wait_for_pixels circle_driven "$(e2e_world_region -0.5 2.5 0.5 3.5)" "$AWAKE" 5 100 "holding 'e' did not drive the circle"
 e2e_keyup e
 e2e_wait_frames 60
 stopped1=$(e2e_shot circle_stopped)
 e2e_wait_frames 20
 stopped2=$(e2e_shot circle_still)
-[ "$(e2e_diff "$stopped1" "$stopped2" "$(world_region -8 1.2 8 5.5)")" -lt 5 ] || fail "the circle kept moving after 'e' was let go"
+[ "$(e2e_diff "$stopped1" "$stopped2" "$(e2e_world_region -8 1.2 8 5.5)")" -lt 5 ] || fail "the circle kept moving after 'e' was let go"
 
 # The boxes drop from the upper belt's right end onto the lower belt, ride it
 # to the left and fall off its left end onto the floor.

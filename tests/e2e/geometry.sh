@@ -8,14 +8,6 @@ TEXT_REGION="${VIEW_W}x50+0+19"      # the lines below the title
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 70))+0+70"
 STATISTICS_CHECKBOX="458 322"        # the panel's "Statistics" box
 
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 count() { e2e_count_colour "$1" "$2" "$3" "${4:-6}"; }
 
 # ---- Distance Test ------------------------------------------------------------
@@ -23,7 +15,7 @@ e2e_start
 e2e_select "Distance Test"
 RED="rgb(255,0,0)"
 YELLOW="rgb(255,255,0)"
-GAP=$(world_region 7 -3 15 3)
+GAP=$(e2e_world_region 7 -3 15 3)
 # At the start the gap is a twentieth of a unit, under a pixel: lift the box
 # half a unit so the two closest points stand apart.
 e2e_key w w w w w
@@ -84,7 +76,7 @@ for _ in $(seq 1 30); do
 done
 [ -n "$touched" ] || fail "moving left never changed the point count"
 cp "$touched" "$E2E_DIR/poly_touching.png"
-red=$(count "$touched" "$(world_region -2 -2 2 2)" "rgb(230,77,77)" 8)
+red=$(count "$touched" "$(e2e_world_region -2 -2 2 2)" "rgb(230,77,77)" 8)
 [ "$red" -gt 3 ] || fail "the count changed but no contact point is drawn ($red pixels)"
 e2e_stop
 
@@ -92,7 +84,7 @@ e2e_stop
 e2e_start
 e2e_select "Dynamic Tree"
 tree=$(e2e_shot tree_start)
-BOXES_REGION=$(world_region -16 -1 16 32)
+BOXES_REGION=$(e2e_world_region -16 -1 16 32)
 [ "$(count "$tree" "$BOXES_REGION" "rgb(230,230,230)" 4)" -gt 1000 ] || fail "no boxes"
 [ "$(count "$tree" "$BOXES_REGION" "rgb(153,153,230)" 4)" -gt 50 ] || fail "no boxes marked by the query"
 [ "$(count "$tree" "$BOXES_REGION" "rgb(51,230,51)" 4)" -gt 3 ] || fail "no green start of the ray"

@@ -12,15 +12,6 @@ ASLEEP="rgb(153,153,153)" # outline of sleeping bodies
 SECOND_LINE="300x14+0+34" # the second text line under the title
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 80))+0+80" # the view below the text lines
 
-# The region WxH+X+Y of window pixels covering the world box (x1, y1)-(x2, y2).
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 # Takes screenshots NAME.png until a region holds more than MIN pixels of a
 # colour, for at most TRIES shots; fails with MESSAGE otherwise.
 wait_for_pixels()
@@ -73,7 +64,7 @@ open_scene()
 # the box (half-diagonal 2.1) comes below y = 3.8; without the rope the
 # chain's hinges give and the box swings down to the floor.
 open_scene "RopeJoint"
-BELOW_REACH=$(world_region -6 0.5 6 3.5)
+BELOW_REACH=$(e2e_world_region -6 0.5 6 3.5)
 expect_no_pixels rope_on "$BELOW_REACH" "$AWAKE" 30 "the heavy box came below the rope's reach"
 rope_on=$(e2e_shot rope_on_text)
 e2e_key j
@@ -89,8 +80,8 @@ e2e_stop
 
 # ---- Slider Crank -------------------------------------------------------------
 open_scene "Slider Crank"
-MECHANISM=$(world_region -3 3 3 25)
-PISTON=$(world_region -2 7 2 19)
+MECHANISM=$(e2e_world_region -3 3 3 25)
+PISTON=$(e2e_world_region -2 7 2 19)
 first=$(e2e_shot crank_running1)
 e2e_wait_frames 10
 second=$(e2e_shot crank_running2)
@@ -121,9 +112,9 @@ e2e_stop
 # ---- Prismatic ------------------------------------------------------------------
 # The box slides along (2, 1) from (-10, 10) up to its limit at (7.9, 18.9).
 open_scene "Prismatic"
-TOP=$(world_region 5.5 15 9.5 22)
-BOTTOM=$(world_region -11.5 7.5 -8 13)
-BEYOND=$(world_region 10.5 19 16 25)
+TOP=$(e2e_world_region 5.5 15 9.5 22)
+BOTTOM=$(e2e_world_region -11.5 7.5 -8 13)
+BEYOND=$(e2e_world_region 10.5 19 16 25)
 wait_for_pixels box_at_top "$TOP" "$AWAKE" 50 100 "the motor did not slide the box up to its limit"
 e2e_key s
 wait_for_pixels box_at_bottom "$BOTTOM" "$AWAKE" 50 100 "'s' did not send the box back down"
@@ -142,8 +133,8 @@ e2e_stop
 open_scene "Revolute"
 e2e_key l
 e2e_key m
-wait_for_pixels ball_low "$(world_region -14.5 3.3 -5.5 6)" "$AWAKE" 10 100 "the ball did not pass below its hinge"
-wait_for_pixels ball_high "$(world_region -14.5 18 -5.5 20.7)" "$AWAKE" 10 100 "the ball did not pass above its hinge"
+wait_for_pixels ball_low "$(e2e_world_region -14.5 3.3 -5.5 6)" "$AWAKE" 10 100 "the ball did not pass below its hinge"
+wait_for_pixels ball_high "$(e2e_world_region -14.5 18 -5.5 20.7)" "$AWAKE" 10 100 "the ball did not pass above its hinge"
 e2e_stop
 
 # ---- Gears and Pulleys ------------------------------------------------------------

@@ -104,12 +104,34 @@ e2e_drag()
     e2e_wait_frames 3
 }
 
-# Window pixel "X Y" of world point (x, y) at the start-up camera: centre
-# (0, 20), 50 world units across the view's height.
+# The camera the checks assume: the start-up one (centre (0, 20), 50 world
+# units across the view's height), which every scene switch brings back. A
+# script that pans or zooms keeps these in step with its keys.
+E2E_CENTRE_X=0
+E2E_CENTRE_Y=20
+E2E_ZOOM=1
+
+# Window pixel "X Y" of world point (x, y) under the camera above.
 e2e_world_to_window()
 {
-    awk -v x="$1" -v y="$2" -v w="$VIEW_W" -v h="$WINDOW_H" \
-        'BEGIN { s = h / 50; printf "%d %d", w / 2 + x * s, h / 2 - (y - 20) * s }'
+    awk -v x="$1" -v y="$2" -v cx="$E2E_CENTRE_X" -v cy="$E2E_CENTRE_Y" -v z="$E2E_ZOOM" \
+        -v w="$VIEW_W" -v h="$WINDOW_H" \
+        'BEGIN { s = h / (50 * z); printf "%d %d", w / 2 + (x - cx) * s, h / 2 - (y - cy) * s }'
+}
+
+# Region WxH+X+Y of the window pixels covering the part of the world box
+# (x1, y1)-(x2, y2) that lies inside the view; fails the check when none does.
+e2e_world_region()
+{
+    local ax ay bx by
+    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
+    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
+    ((ax < 0)) && ax=0
+    ((ay < 0)) && ay=0
+    ((bx > VIEW_W)) && bx=$VIEW_W
+    ((by > WINDOW_H)) && by=$WINDOW_H
+    ((bx > ax && by > ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
+    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
 }
 
 # Saves a screenshot of the window as NAME.png among the artefacts; prints its path.

@@ -17,15 +17,6 @@ LINE1="${VIEW_W}x14+0+20"     # first scene line (baseline 30)
 LINE2="${VIEW_W}x14+0+35"     # second scene line (baseline 45)
 LINE3="${VIEW_W}x14+0+50"     # the second when paused, under "****PAUSED****"
 
-# Region WxH+X+Y of the world box (x1, y1)-(x2, y2) at the start-up camera.
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 open_scene()
 {
     e2e_start
@@ -41,8 +32,8 @@ body_pixels()
 
 # ---- Polygon Shapes -----------------------------------------------------------
 open_scene "Polygon Shapes"
-PROBE_AREA=$(world_region -3 -1.5 3 3.7)
-ABOVE_FLOOR=$(world_region -20 0.2 20 12)
+PROBE_AREA=$(e2e_world_region -3 -1.5 3 3.7)
+ABOVE_FLOOR=$(e2e_world_region -20 0.2 20 12)
 start=$(e2e_shot poly_start)
 [ "$(e2e_count_colour "$start" "$PROBE_AREA" "$PROBE" 3)" -gt 30 ] || fail "no query circle"
 [ "$(body_pixels "$start" "$ABOVE_FLOOR")" -eq 0 ] || fail "bodies before anything was dropped"
@@ -76,7 +67,7 @@ e2e_stop
 
 # ---- Ray-Cast ---------------------------------------------------------------------
 open_scene "Ray-Cast"
-RAY_AREA=$(world_region -12 -1 12 21)
+RAY_AREA=$(e2e_world_region -12 -1 12 21)
 closest=$(e2e_shot ray_closest)
 e2e_key m
 any=$(e2e_shot ray_any)
@@ -114,7 +105,7 @@ e2e_stop
 
 # ---- Shape Editing ------------------------------------------------------------------
 open_scene "Shape Editing"
-UNDER_BOX=$(world_region -3 -0.5 4 4)
+UNDER_BOX=$(e2e_world_region -3 -0.5 4 4)
 e2e_wait_frames 90    # the box lands on the floor and falls asleep
 e2e_key p
 rest=$(e2e_shot edit_rest)
@@ -138,7 +129,7 @@ solid=$(e2e_shot edit_ss)
 [ "$(e2e_diff "$again" "$solid" "$LINE3")" -eq 0 ] || fail "s twice did not restore the sensor line"
 
 # Running again, the solid circle, sunk into the floor, pushes the body up.
-BOX_TOP=$(world_region -5 7.5 5 12)
+BOX_TOP=$(e2e_world_region -5 7.5 5 12)
 e2e_key p
 e2e_wait_frames 60
 pushed=$(e2e_shot edit_pushed)
@@ -171,7 +162,7 @@ e2e_stop
 
 # ---- Edge Shapes --------------------------------------------------------------------------
 open_scene "Edge Shapes"
-WAVE_AREA=$(world_region -21 -3 21 22)
+WAVE_AREA=$(e2e_world_region -21 -3 21 22)
 e2e_key p
 edge1=$(e2e_shot edge_paused1)
 e2e_wait_frames 20
@@ -189,13 +180,13 @@ e2e_stop
 
 # ---- Compound Shapes ---------------------------------------------------------------------
 open_scene "Compound Shapes"
-HIGH=$(world_region -10 15 10 30)
+HIGH=$(e2e_world_region -10 15 10 30)
 compound=$(e2e_shot compound_start)
 [ "$(body_pixels "$compound" "$HIGH")" -gt 100 ] || fail "no compound bodies up in their columns"
 e2e_wait_frames 240
 fallen=$(e2e_shot compound_fallen)
 [ "$(body_pixels "$fallen" "$HIGH")" -eq 0 ] || fail "bodies still up high after four seconds"
-[ "$(body_pixels "$fallen" "$(world_region -15 -0.5 15 15)")" -gt 500 ] || fail "the bodies are gone, not fallen"
+[ "$(body_pixels "$fallen" "$(e2e_world_region -15 -0.5 15 15)")" -gt 500 ] || fail "the bodies are gone, not fallen"
 e2e_key r
 e2e_wait_frames 5
 restarted=$(e2e_shot compound_restarted)

@@ -7,20 +7,14 @@ source "$(dirname "$0")/lib.sh"
 
 RED="rgb(255,0,0)"
 LEFT_PRESSES=36   # each Left press moves the view centre 0.5 to the left
-CENTRE_X=$(awk -v n="$LEFT_PRESSES" 'BEGIN { print -0.5 * n }')
+E2E_CENTRE_X=$(awk -v n="$LEFT_PRESSES" 'BEGIN { print -0.5 * n }')
 SCALE=$(awk -v h="$WINDOW_H" 'BEGIN { print h / 50 }')   # pixels per world unit
-
-# World point (x, y) to window pixels with the view centred on (CENTRE_X, 20).
-world_to_window()
-{
-    e2e_world_to_window "$(awk -v x="$1" -v cx="$CENTRE_X" 'BEGIN { print x - cx }')" "$2"
-}
 
 # Region of r world units around the world point (x, y).
 around()
 {
     local px py d
-    read -r px py <<<"$(world_to_window "$1" "$2")"
+    read -r px py <<<"$(e2e_world_to_window "$1" "$2")"
     d=$(awk -v r="$3" -v s="$SCALE" 'BEGIN { printf "%d", r * s }')
     echo "$((2 * d))x$((2 * d))+$((px - d))+$((py - d))"
 }

@@ -10,15 +10,6 @@ ASLEEP="rgb(153,153,153)" # outline of a sleeping one
 SPRING="rgb(102,102,102)" # a distance joint
 TEXT="rgb(230,153,153)"
 
-# The region WxH+X+Y of window pixels covering the world box (x1, y1)-(x2, y2).
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 box_pixels()
 {
     echo $(($(e2e_count_colour "$1" "$2" "$AWAKE" 8) + $(e2e_count_colour "$1" "$2" "$ASLEEP" 3)))
@@ -29,10 +20,10 @@ spring_pixels() { e2e_count_colour "$1" "$2" "$SPRING" 3; }
 # Where the web hangs once it has sagged: boxes near (-4.9, 4.7) and
 # (5.1, 14.7); the lower springs run from the floor corners (-10, 0) and
 # (10, 0) to the lower boxes' outer corners.
-LOWER_LEFT_BOX=$(world_region -6.2 3.4 -3.8 6)
-UPPER_RIGHT_BOX=$(world_region 3.8 13.4 6.4 16)
-LEFT_FLOOR_SPRING=$(world_region -9.5 0.5 -6.2 3.5)
-RIGHT_FLOOR_SPRING=$(world_region 6.2 0.5 9.5 3.5)
+LOWER_LEFT_BOX=$(e2e_world_region -6.2 3.4 -3.8 6)
+UPPER_RIGHT_BOX=$(e2e_world_region 3.8 13.4 6.4 16)
+LEFT_FLOOR_SPRING=$(e2e_world_region -9.5 0.5 -6.2 3.5)
+RIGHT_FLOOR_SPRING=$(e2e_world_region 6.2 0.5 9.5 3.5)
 HELP_LINES="420x30+0+19" # baselines 30 and 45
 
 e2e_start

@@ -6,19 +6,10 @@ source "$(dirname "$0")/lib.sh"
 CAR_COLOUR="rgb(230,179,179)"   # outline of an awake dynamic body
 TEXT_COLOUR="rgb(230,153,153)"
 
-# Region WxH+X+Y around the world box (x1, y1)-(x2, y2).
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 50))+0+50"     # below the text lines
-CAR_REGION=$(world_region -4 -1.5 4 11)             # the car where it starts
-AHEAD_REGION=$(world_region -8 11 8 40)             # the road in front of it
-FRONT_WHEELS=$(world_region -4.5 6.5 4.5 10.5)
+CAR_REGION=$(e2e_world_region -4 -1.5 4 11)             # the car where it starts
+AHEAD_REGION=$(e2e_world_region -8 11 8 40)             # the road in front of it
+FRONT_WHEELS=$(e2e_world_region -4.5 6.5 4.5 10.5)
 
 e2e_start
 e2e_wait_frames 60   # the tyres settle onto the chassis corners

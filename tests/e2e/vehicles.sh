@@ -11,21 +11,6 @@ STATIC_COLOUR="rgb(128,230,128)"     # outline of a static body
 TEXT_REGION="${VIEW_W}x32+0+19"      # the scene's lines below the title
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 60))+0+60"
 
-# Region WxH+X+Y around the part of the world box (x1, y1)-(x2, y2) inside
-# the view, at the start-up camera.
-world_region()
-{
-    local ax ay bx by
-    read -r ax ay <<<"$(e2e_world_to_window "$1" "$4")"
-    read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
-    ((ax < 0)) && ax=0
-    ((ay < 0)) && ay=0
-    ((bx > VIEW_W)) && bx=$VIEW_W
-    ((by > WINDOW_H)) && by=$WINDOW_H
-    ((bx > ax && by > ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
-}
-
 # Mean window column of the pixels of a colour inside a region, or -1.
 mean_x()
 {
@@ -49,9 +34,9 @@ e2e_select "Car"
 e2e_wait_frames 30
 car_start=$(e2e_shot car_start)
 # The camera keeps the chassis at the horizontal centre of the view.
-CAR_COLUMN=$(world_region -4 -3 4 7)
-LEFT_OF_CAR=$(world_region -22 -3 -5 7)
-RIGHT_OF_CAR=$(world_region 5 -3 22 7)
+CAR_COLUMN=$(e2e_world_region -4 -3 4 7)
+LEFT_OF_CAR=$(e2e_world_region -22 -3 -5 7)
+RIGHT_OF_CAR=$(e2e_world_region 5 -3 22 7)
 [ "$(count_bodies "$car_start" "$CAR_COLUMN")" -gt 40 ] || fail "no car at the centre of the view"
 [ "$(count_bodies "$car_start" "$LEFT_OF_CAR")" -eq 0 ] || fail "car pixels left of the centre at start"
 
@@ -63,7 +48,7 @@ centred=$(count_bodies "$car_driven" "$CAR_COLUMN")
 [ "$centred" -gt 40 ] || fail "after driving right the car left the centre of the view ($centred pixels)"
 aside=$(( $(count_bodies "$car_driven" "$LEFT_OF_CAR") + $(count_bodies "$car_driven" "$RIGHT_OF_CAR") ))
 [ "$aside" -lt 20 ] || fail "the car is off the centre of the view ($aside pixels beside it)"
-scrolled=$(e2e_diff "$car_start" "$car_driven" "$(world_region -22 -6 -5 8)")
+scrolled=$(e2e_diff "$car_start" "$car_driven" "$(e2e_world_region -22 -6 -5 8)")
 [ "$scrolled" -gt 30 ] || fail "the ground did not scroll past the car ($scrolled pixels changed)"
 
 # s brakes: the car comes to rest and the picture settles.
@@ -100,7 +85,7 @@ e2e_stop
 # ---- Theo Jansen's Walker: the crank walks it, a walks it back ---------------
 e2e_start
 e2e_select "Theo Jansen's Walker"
-ABOVE_PEBBLES=$(world_region -22 1 22 20)
+ABOVE_PEBBLES=$(e2e_world_region -22 1 22 20)
 walker_start=$(e2e_shot walker_start)
 x0=$(mean_x "$walker_start" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
 [ "$x0" -gt 180 ] && [ "$x0" -lt 260 ] || fail "the walker does not start at the centre (column $x0)"
@@ -119,8 +104,8 @@ e2e_stop
 e2e_start
 e2e_select "Apply Force"
 rocket_start=$(e2e_shot rocket_start)
-ROCKET=$(world_region -2 -0.5 2 3)
-HIGH=$(world_region -20 10 20 40)
+ROCKET=$(e2e_world_region -2 -0.5 2 3)
+HIGH=$(e2e_world_region -20 10 20 40)
 [ "$(count_awake "$rocket_start" "$ROCKET")" -gt 20 ] || fail "no rocket at the bottom of the box"
 high0=$(count_awake "$rocket_start" "$HIGH")
 for _ in $(seq 1 12); do
@@ -146,7 +131,7 @@ e2e_stop
 e2e_start
 e2e_select "Body Types"
 types_start=$(e2e_shot types_start)
-PLATFORM_BAND=$(world_region -22 3.5 22 6.5)
+PLATFORM_BAND=$(e2e_world_region -22 3.5 22 6.5)
 [ "$(e2e_count_colour "$types_start" "$PLATFORM_BAND" "$KINEMATIC_COLOUR" 8)" -eq 0 ] || fail "kinematic colour before k"
 e2e_key k
 # Left at 3 m/s, a turn at x = -10 after two seconds, then right: the bar's
