@@ -120,7 +120,8 @@ e2e_world_to_window()
 }
 
 # Region WxH+X+Y of the window pixels covering the part of the world box
-# (x1, y1)-(x2, y2) that lies inside the view; fails the check when none does.
+# (x1, y1)-(x2, y2) that lies inside the view, the pixels of both corners
+# included; fails the check when none of it does.
 e2e_world_region()
 {
     local ax ay bx by
@@ -128,10 +129,10 @@ e2e_world_region()
     read -r bx by <<<"$(e2e_world_to_window "$3" "$2")"
     ((ax < 0)) && ax=0
     ((ay < 0)) && ay=0
-    ((bx > VIEW_W)) && bx=$VIEW_W
-    ((by > WINDOW_H)) && by=$WINDOW_H
-    ((bx > ax && by > ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
-    echo "$((bx - ax))x$((by - ay))+$ax+$ay"
+    ((bx > VIEW_W - 1)) && bx=$((VIEW_W - 1))
+    ((by > WINDOW_H - 1)) && by=$((WINDOW_H - 1))
+    ((bx >= ax && by >= ay)) || fail "world box ($1, $2)-($3, $4) lies outside the view"
+    echo "$((bx - ax + 1))x$((by - ay + 1))+$ax+$ay"
 }
 
 # Saves a screenshot of the window as NAME.png among the artefacts; prints its path.
