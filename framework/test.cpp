@@ -167,8 +167,7 @@ void Test::Step(Settings* settings)
             settings->singleStep = 0;
         else
             timeStep = 0.0f;
-        m_debugDraw.DrawString(5, m_textLine, "****PAUSED****");
-        m_textLine += 15;
+        DrawPauseLine();
     }
 
     uint32 flags = 0;
@@ -204,6 +203,24 @@ void Test::Step(Settings* settings)
     if (settings->drawProfile)
         DrawProfile(p);
 
+    if (m_mouseJoint || m_bombSpawning)
+        DrawPointerMarkers();
+
+    if (settings->drawContactPoints)
+        DrawContactPoints(settings);
+}
+
+// The drawing Step does only now and then lives out of line, so that the
+// every-step path stays short (it runs around every world step).
+[[gnu::noinline]] void Test::DrawPauseLine()
+{
+    m_debugDraw.DrawString(5, m_textLine, "****PAUSED****");
+    m_textLine += 15;
+}
+
+// The dragged point and its target, and the bomb being aimed.
+[[gnu::noinline]] void Test::DrawPointerMarkers()
+{
     if (m_mouseJoint) {
         b2Vec2 p1 = m_mouseJoint->GetAnchorB();
         b2Vec2 p2 = m_mouseJoint->GetTarget();
@@ -216,7 +233,4 @@ void Test::Step(Settings* settings)
         m_debugDraw.DrawPoint(m_bombSpawnPoint, 4.0f, b2Color(0.0f, 0.0f, 1.0f));
         m_debugDraw.DrawSegment(m_mouseWorld, m_bombSpawnPoint, b2Color(0.8f, 0.8f, 0.8f));
     }
-
-    if (settings->drawContactPoints)
-        DrawContactPoints(settings);
 }

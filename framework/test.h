@@ -126,4 +126,6 @@ private:
     void UpdateProfile(const b2Profile& p);
     void DrawProfile(const b2Profile& p);
     void DrawContactPoints(const Settings* settings);
+    void DrawPauseLine();
+    void DrawPointerMarkers();
 };
