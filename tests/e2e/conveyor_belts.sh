@@ -60,10 +60,7 @@ e2e_keydown e
 wait_for_pixels circle_driven "$(e2e_world_region -0.5 2.5 0.5 3.5)" "$AWAKE" 5 100 "holding 'e' did not drive the circle"
 e2e_keyup e
 e2e_wait_frames 60
-stopped1=$(e2e_shot circle_stopped)
-e2e_wait_frames 20
-stopped2=$(e2e_shot circle_still)
-[ "$(e2e_diff "$stopped1" "$stopped2" "$(e2e_world_region -8 1.2 8 5.5)")" -lt 5 ] || fail "the circle kept moving after 'e' was let go"
+[ "$(e2e_change_over circle_stopped 20 "$(e2e_world_region -8 1.2 8 5.5)")" -lt 5 ] || fail "the circle kept moving after 'e' was let go"
 
 # The boxes drop from the upper belt's right end onto the lower belt, ride it
 # to the left and fall off its left end onto the floor.

@@ -119,15 +119,9 @@ paused=$(e2e_shot tree_paused)
 [ "$(e2e_diff "$fewer" "$paused" "$TEXT_REGION")" -eq 0 ] || fail "pausing changed the Dynamic Tree lines"
 e2e_key a
 e2e_wait_frames 10
-churn1=$(e2e_shot tree_churn1)
-e2e_wait_frames 10
-churn2=$(e2e_shot tree_churn2)
-[ "$(e2e_diff "$churn1" "$churn2" "$VIEW_REGION")" -gt 50 ] || fail "auto mode does not move the boxes while paused"
+[ "$(e2e_change_over tree_churn 10 "$VIEW_REGION")" -gt 50 ] || fail "auto mode does not move the boxes while paused"
 e2e_key a
 e2e_wait_frames 5
-calm1=$(e2e_shot tree_calm1)
-e2e_wait_frames 10
-calm2=$(e2e_shot tree_calm2)
-[ "$(e2e_diff "$calm1" "$calm2" "$VIEW_REGION")" -eq 0 ] || fail "a did not stop the churn"
+[ "$(e2e_change_over tree_calm 10 "$VIEW_REGION")" -eq 0 ] || fail "a did not stop the churn"
 e2e_key p
 e2e_stop

@@ -82,24 +82,15 @@ e2e_stop
 open_scene "Slider Crank"
 MECHANISM=$(e2e_world_region -3 3 3 25)
 PISTON=$(e2e_world_region -2 7 2 19)
-first=$(e2e_shot crank_running1)
-e2e_wait_frames 10
-second=$(e2e_shot crank_running2)
-[ "$(e2e_diff "$first" "$second" "$MECHANISM")" -gt 50 ] || fail "the crank does not turn"
+[ "$(e2e_change_over crank_running 10 "$MECHANISM")" -gt 50 ] || fail "the crank does not turn"
 # 'm' stops the motor: the piston's friction holds the mechanism, which sleeps.
 e2e_key m
 wait_for_pixels crank_asleep "$MECHANISM" "$ASLEEP" 200 150 "with the motor off the mechanism did not come to rest"
-still1=$(e2e_shot crank_still1)
-e2e_wait_frames 20
-still2=$(e2e_shot crank_still2)
-[ "$(e2e_diff "$still1" "$still2" "$VIEW_REGION")" -eq 0 ] || fail "the sleeping mechanism moved"
+[ "$(e2e_change_over crank_still 20 "$VIEW_REGION")" -eq 0 ] || fail "the sleeping mechanism moved"
 # 'm' turns the motor on again and wakes the crank, which turns.
 e2e_key m
 wait_for_pixels crank_woken "$MECHANISM" "$AWAKE" 200 10 "'m' did not wake the crank"
-first=$(e2e_shot crank_again1)
-e2e_wait_frames 10
-second=$(e2e_shot crank_again2)
-[ "$(e2e_diff "$first" "$second" "$MECHANISM")" -gt 50 ] || fail "after 'm' the crank does not turn"
+[ "$(e2e_change_over crank_again 10 "$MECHANISM")" -gt 50 ] || fail "after 'm' the crank does not turn"
 # Stopped and asleep once more, 'f' releases the friction and wakes the
 # piston (and the bodies joined to it); a second 'f' puts it back.
 e2e_key m

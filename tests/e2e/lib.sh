@@ -143,6 +143,17 @@ e2e_shot()
     echo "$file"
 }
 
+# Number of pixels of a region (WxH+X+Y) that change over n frames: two
+# screenshots n frames apart, kept among the artefacts as NAME_1 and NAME_2.
+e2e_change_over()
+{
+    local name=$1 frames=$2 region=$3 first second
+    first=$(e2e_shot "${name}_1")
+    e2e_wait_frames "$frames"
+    second=$(e2e_shot "${name}_2")
+    e2e_diff "$first" "$second" "$region"
+}
+
 # Width and height ("WxH") of an image; fails the check when it cannot be read.
 e2e_image_size()
 {

@@ -148,16 +148,10 @@ e2e_key g
 hull3=$(e2e_shot hull_g)
 [ "$(e2e_diff "$hull2" "$hull3" "$VIEW")" -gt 100 ] || fail "g did not draw a new hull"
 e2e_key a
-auto1=$(e2e_shot hull_auto1)
-e2e_wait_frames 5
-auto2=$(e2e_shot hull_auto2)
-[ "$(e2e_diff "$auto1" "$auto2" "$VIEW")" -gt 100 ] || fail "auto mode does not redraw the hull"
+[ "$(e2e_change_over hull_auto 5 "$VIEW")" -gt 100 ] || fail "auto mode does not redraw the hull"
 e2e_wait_frames 150   # several seconds of fresh points, frame after frame
 e2e_key a
-still1=$(e2e_shot hull_still1)
-e2e_wait_frames 10
-still2=$(e2e_shot hull_still2)
-[ "$(e2e_diff "$still1" "$still2" "$VIEW")" -eq 0 ] || fail "a again did not stop auto mode"
+[ "$(e2e_change_over hull_still 10 "$VIEW")" -eq 0 ] || fail "a again did not stop auto mode"
 e2e_stop
 
 # ---- Edge Shapes --------------------------------------------------------------------------

@@ -38,16 +38,10 @@ list_changed=$(e2e_diff "$start" "$next" "$LIST_REGION")
 e2e_key bracketleft
 e2e_wait_frames 10
 e2e_select "Varying Restitution"
-moving1=$(e2e_shot moving1)
-e2e_wait_frames 10
-moving2=$(e2e_shot moving2)
-[ "$(e2e_diff "$moving1" "$moving2" "$VIEW_REGION")" -gt 0 ] || fail "the bouncing balls do not move"
+[ "$(e2e_change_over moving 10 "$VIEW_REGION")" -gt 0 ] || fail "the bouncing balls do not move"
 e2e_key p
 e2e_wait_frames 5
-paused1=$(e2e_shot paused1)
-e2e_wait_frames 20
-paused2=$(e2e_shot paused2)
-frozen=$(e2e_diff "$paused1" "$paused2" "$VIEW_REGION")
+frozen=$(e2e_change_over paused 20 "$VIEW_REGION")
 [ "$frozen" -eq 0 ] || fail "'p' did not freeze the picture ($frozen pixels moved)"
 
 # Ticking "AABBs" in the panel draws the bounding boxes.
@@ -63,17 +57,11 @@ e2e_key p
 # "Vel Iters" does not pause; after a click on the view it does again.
 e2e_click $VEL_ITERS_FIELD
 e2e_key p
-typed1=$(e2e_shot typed1)
-e2e_wait_frames 10
-typed2=$(e2e_shot typed2)
-[ "$(e2e_diff "$typed1" "$typed2" "$VIEW_REGION")" -gt 0 ] || fail "'p' typed into a panel field paused the scene"
+[ "$(e2e_change_over typed 10 "$VIEW_REGION")" -gt 0 ] || fail "'p' typed into a panel field paused the scene"
 e2e_click 220 470
 e2e_key p
 e2e_wait_frames 5
-refrozen1=$(e2e_shot refrozen1)
-e2e_wait_frames 10
-refrozen2=$(e2e_shot refrozen2)
-[ "$(e2e_diff "$refrozen1" "$refrozen2" "$VIEW_REGION")" -eq 0 ] || fail "'p' after leaving the field did not pause"
+[ "$(e2e_change_over refrozen 10 "$VIEW_REGION")" -eq 0 ] || fail "'p' after leaving the field did not pause"
 e2e_key p
 
 # Keys typed into a field faster than the frames come all count: "123", two
