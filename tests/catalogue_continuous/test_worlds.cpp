@@ -28,13 +28,6 @@ void ExpectPolygonCorners(const b2Fixture* fixture, const std::vector<b2Vec2>& c
     }
 }
 
-void ExpectStaticAt(const b2Body* body, float32 x, float32 y, float32 angle = 0.0f)
-{
-    EXPECT_EQ(body->GetType(), b2_staticBody);
-    ExpectVec(body->GetPosition(), x, y, "static body position");
-    EXPECT_FLOAT_EQ(body->GetAngle(), angle);
-}
-
 // A dynamic body at (x, y), unturned and awake, with one fixture.
 void ExpectDynamicAt(const b2Body* body, float32 x, float32 y)
 {

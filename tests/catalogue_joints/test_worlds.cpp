@@ -39,15 +39,6 @@ void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, float32 density
     EXPECT_FLOAT_EQ(fixture->GetDensity(), density);
 }
 
-// A body's only fixture.
-const b2Fixture* OnlyFixture(const b2Body* body)
-{
-    const b2Fixture* fixture = body->GetFixtureList();
-    EXPECT_NE(fixture, nullptr);
-    EXPECT_EQ(fixture ? fixture->GetNext() : nullptr, nullptr) << "one fixture";
-    return fixture;
-}
-
 void ExpectFilter(const b2Fixture* fixture, uint16 category, uint16 mask)
 {
     EXPECT_EQ(fixture->GetFilterData().categoryBits, category);

@@ -19,13 +19,6 @@
 
 namespace {
 
-void ExpectStaticAt(const b2Body* body, float32 x, float32 y)
-{
-    EXPECT_EQ(body->GetType(), b2_staticBody);
-    ExpectVec(body->GetPosition(), x, y, "static body position");
-    EXPECT_EQ(body->GetAngle(), 0.0f);
-}
-
 // A static body at the origin whose first fixture is the floor edge.
 void ExpectStandardFloor(b2Body* ground)
 {

@@ -56,13 +56,6 @@ inline void ExpectDynamicAt(const b2Body* body, b2Vec2 position, float32 angle =
     EXPECT_EQ(body->GetAngularDamping(), 0.0f);
 }
 
-inline void ExpectStaticAt(const b2Body* body, b2Vec2 position, float32 angle = 0.0f)
-{
-    EXPECT_EQ(body->GetType(), b2_staticBody);
-    ExpectVec(body->GetPosition(), position, "static body position");
-    EXPECT_FLOAT_EQ(body->GetAngle(), angle);
-}
-
 // The scene's own ground: a static body at the origin, separate from the
 // framework's, whose only fixture is the two-sided floor from (-40, 0) to (40, 0).
 inline void ExpectStandardFloor(const Test& scene, b2Body* ground)
@@ -86,14 +79,6 @@ inline void ExpectPlainFixture(const b2Fixture* fixture, float32 density, float3
     EXPECT_EQ(filter.categoryBits, 0x0001);
     EXPECT_EQ(filter.maskBits, 0xFFFF);
     EXPECT_EQ(filter.groupIndex, 0);
-}
-
-inline b2Fixture* OnlyFixture(b2Body* body)
-{
-    b2Fixture* fixture = body->GetFixtureList();
-    EXPECT_NE(fixture, nullptr);
-    EXPECT_TRUE(fixture == nullptr || fixture->GetNext() == nullptr) << "one fixture expected";
-    return fixture;
 }
 
 // A revolute joint between a and b hinged at the world point anchor, with

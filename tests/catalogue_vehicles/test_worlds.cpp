@@ -4,26 +4,11 @@
 #include "scenes/catalogue/vehicles/car.h"
 #include "scenes/catalogue/vehicles/theo_jansen.h"
 #include "tests/catalogue_vehicles/vehicle_probe.h"
+#include "tests/support/fixture_checks.h"
 
 #include <cmath>
 
 namespace {
-
-void ExpectVec(const b2Vec2& actual, float32 x, float32 y, const char* what = "")
-{
-    EXPECT_FLOAT_EQ(actual.x, x) << what;
-    EXPECT_FLOAT_EQ(actual.y, y) << what;
-}
-
-void ExpectTwoSidedEdge(const b2Fixture* fixture, b2Vec2 v1, b2Vec2 v2)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_edge);
-    const b2EdgeShape* edge = static_cast<const b2EdgeShape*>(fixture->GetShape());
-    ExpectVec(edge->m_vertex1, v1.x, v1.y, "edge start");
-    ExpectVec(edge->m_vertex2, v2.x, v2.y, "edge end");
-    EXPECT_FALSE(edge->m_oneSided);
-    EXPECT_EQ(fixture->GetDensity(), 0.0f);
-}
 
 // A polygon fixture that is an axis-aligned box (hx, hy) about centre.
 void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, b2Vec2 centre = b2Vec2_zero)
@@ -39,25 +24,10 @@ void ExpectBox(const b2Fixture* fixture, float32 hx, float32 hy, b2Vec2 centre =
     }
 }
 
-void ExpectCircle(const b2Fixture* fixture, float32 radius)
-{
-    ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
-    EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, radius);
-    ExpectVec(static_cast<const b2CircleShape*>(fixture->GetShape())->m_p, 0.0f, 0.0f, "circle centre");
-}
-
 void ExpectDynamicAt(const b2Body* body, float32 x, float32 y)
 {
     EXPECT_EQ(body->GetType(), b2_dynamicBody);
     ExpectVec(body->GetPosition(), x, y, "body position");
-}
-
-b2Fixture* OnlyFixture(b2Body* body)
-{
-    b2Fixture* fixture = body->GetFixtureList();
-    EXPECT_NE(fixture, nullptr);
-    EXPECT_EQ(fixture ? fixture->GetNext() : nullptr, nullptr) << "one fixture";
-    return fixture;
 }
 
 // ---- Car --------------------------------------------------------------------
@@ -80,7 +50,7 @@ TEST(CarWorld, CourseEdgesInOrder)
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     b2Body* ground = bodies[1];
     EXPECT_EQ(ground->GetType(), b2_staticBody);
-    ExpectVec(ground->GetPosition(), 0.0f, 0.0f);
+    ExpectVec(ground->GetPosition(), 0.0f, 0.0f, "ground position");
 
     std::vector<b2Vec2> points = {b2Vec2(-20.0f, 0.0f), b2Vec2(20.0f, 0.0f)};
     const float32 hills[10] = {0.25f, 1.0f, 4.0f, 0.0f, 0.0f, -1.0f, -2.0f, -2.0f, -1.25f, 0.0f};
@@ -245,7 +215,7 @@ TEST(TheoJansenWorld, FourteenWalkerBodiesTwentyFourSpringsSevenHinges)
     for (b2Body* b : BodiesInCreationOrder(scene->m_world))
         walker += IsWalkerPart(*scene, b);
     EXPECT_EQ(walker, 14);
-    ExpectVec(scene->m_walkerOrigin, 0.0f, 8.0f);
+    ExpectVec(scene->m_walkerOrigin, 0.0f, 8.0f, "walker origin");
     EXPECT_TRUE(scene->m_crankMotorOn);
     EXPECT_EQ(scene->m_crankSpeed, 2.0f);
 }

@@ -19,6 +19,26 @@ void ExpectNear(const b2Vec2& actual, const b2Vec2& expected, float32 tolerance,
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
 }
 
+const b2Fixture* OnlyFixture(const b2Body* body)
+{
+    const b2Fixture* fixture = body->GetFixtureList();
+    EXPECT_NE(fixture, nullptr);
+    EXPECT_EQ(fixture ? fixture->GetNext() : nullptr, nullptr) << "one fixture expected";
+    return fixture;
+}
+
+b2Fixture* OnlyFixture(b2Body* body)
+{
+    return const_cast<b2Fixture*>(OnlyFixture(static_cast<const b2Body*>(body)));
+}
+
+void ExpectStaticAt(const b2Body* body, b2Vec2 position, float32 angle)
+{
+    EXPECT_EQ(body->GetType(), b2_staticBody);
+    ExpectVec(body->GetPosition(), position, "static body position");
+    EXPECT_FLOAT_EQ(body->GetAngle(), angle);
+}
+
 void ExpectTwoSidedEdge(const b2Fixture* fixture, b2Vec2 v1, b2Vec2 v2)
 {
     ASSERT_EQ(fixture->GetType(), b2Shape::e_edge);

@@ -12,6 +12,17 @@ void ExpectVec(const b2Vec2& actual, float32 x, float32 y, const std::string& wh
 void ExpectVec(const b2Vec2& actual, const b2Vec2& expected, const std::string& what);
 void ExpectNear(const b2Vec2& actual, const b2Vec2& expected, float32 tolerance, const std::string& what);
 
+// A body's only fixture (a failure, and possibly null, when it has none or
+// more than one).
+b2Fixture* OnlyFixture(b2Body* body);
+const b2Fixture* OnlyFixture(const b2Body* body);
+
+void ExpectStaticAt(const b2Body* body, b2Vec2 position, float32 angle = 0.0f);
+inline void ExpectStaticAt(const b2Body* body, float32 x, float32 y, float32 angle = 0.0f)
+{
+    ExpectStaticAt(body, b2Vec2(x, y), angle);
+}
+
 // An edge fixture from v1 to v2, solid from both sides, with density 0.
 void ExpectTwoSidedEdge(const b2Fixture* fixture, b2Vec2 v1, b2Vec2 v2);
 
