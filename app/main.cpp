@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,25 +14,50 @@
 
 namespace {
 
-// The display the windowing toolkit will open: the value of the last
-// "-display" argument, else DISPLAY (null when neither names one). Sets
-// *incomplete when a "-display" has no value, which the toolkit reports itself.
-const char* ChosenDisplay(int argc, char** argv, bool* incomplete)
+// The value of the last occurrence of a toolkit option such as "-display"
+// (null when there is none). Sets *incomplete when the option ends the
+// command line without a value, which the toolkit reports itself.
+const char* LastOptionValue(int argc, char** argv, const char* option, bool* incomplete)
 {
-    const char* name = nullptr;
+    const char* value = nullptr;
     *incomplete = false;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "-display") != 0)
+        if (strcmp(argv[i], option) != 0)
             continue;
         if (i + 1 == argc) {
             *incomplete = true;
             return nullptr;
         }
-        name = argv[++i];
+        value = argv[++i];
     }
+    return value;
+}
+
+// The display the windowing toolkit will open: the last "-display", else
+// DISPLAY (null when neither names one).
+const char* ChosenDisplay(int argc, char** argv, bool* incomplete)
+{
+    const char* name = LastOptionValue(argc, argv, "-display", incomplete);
+    if (*incomplete)
+        return nullptr;
     if (name == nullptr)
         name = getenv("DISPLAY");
     return name != nullptr && *name != '\0' ? name : nullptr;
+}
+
+// Whether a "-geometry" gives the window both a width and a height. The
+// toolkit takes the size from any geometry it is given, and one without a
+// size (a position alone) leaves it with whatever its parser did not write.
+bool GeometryGivesSize(int argc, char** argv)
+{
+    bool incomplete;
+    const char* geometry = LastOptionValue(argc, argv, "-geometry", &incomplete);
+    if (geometry == nullptr)
+        return false;
+    int x, y;
+    unsigned int w, h;
+    const int size = WidthValue | HeightValue;
+    return (XParseGeometry(geometry, &x, &y, &w, &h) & size) == size;
 }
 
 // Says in one line why there is no window, when the toolkit could not open
@@ -87,12 +113,13 @@ int main(int argc, char** argv)
         return 1;
 
     // The default size comes before the toolkit reads its options, so that
-    // -geometry can override it. A -geometry with a position alone leaves the
-    // toolkit with a size of 0 x 0, which the window system refuses: the
-    // default stands again then.
+    // -geometry can override it; a -geometry without a size (a position
+    // alone) leaves the toolkit with an undefined size, and the default
+    // stands again then.
+    const bool sizeGiven = GeometryGivesSize(argc, argv);
     glutInitWindowSize(width, height);
     glutInit(&argc, argv);
-    if (glutGet(GLUT_INIT_WINDOW_WIDTH) <= 0 || glutGet(GLUT_INIT_WINDOW_HEIGHT) <= 0)
+    if (!sizeGiven)
         glutInitWindowSize(width, height);
     // The depth buffer keeps the drawing order of batched primitives.
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
