@@ -1,18 +1,24 @@
 // Per-scene frame cost in a real OpenGL context.
 //
 //   Frame/<scene>/default, Frame/<scene>/every_option: the scene from its
-//     construction over its first 600 frames (its own Step, the world step,
-//     the drawing, the title), each finished on the GPU (glFinish), with the
-//     default drawing (shapes and joints) or with every drawing option on;
-//     counters: median, 95th percentile and maximum frame in ms.
+//     construction over its first 600 frames, each the program's own frame
+//     (the shell's SimulationLoop: clear, the scene's Step with the world
+//     step and the drawing, the title, the control panel, the buffer swap),
+//     finished with glFinish, with the default drawing (shapes and joints)
+//     or with every drawing option on; counters: median, 95th percentile and
+//     maximum frame in ms.
+//   Frame/(empty view)/default: the same frame of a world with nothing in
+//     it: the frame's fixed cost (clear, title, panel, swap).
 //   Batching/<scene>/<drawing>: two copies of the scene from the same seed,
 //     frames interleaved, one drawn in batches and one in immediate mode;
 //     counters: each path's median and p95, and batched / immediate.
 //
 // The framework's overhead over a bare world step is counted in
 // instructions by bench/overhead under valgrind.
-#include "scenes/registry.h"
+#include "app/app.h"
+#include "app/panel.h"
 #include "gldraw/gl_target.h"
+#include "scenes/registry.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -84,18 +90,39 @@ double TimedFrame(Test* scene, Settings& settings, const char* title)
     return Milliseconds(Clock::now() - start);
 }
 
+// The row that stands for a world with nothing in it.
+const int k_emptyView = -1;
+TestEntry emptyViewEntry = {"(empty view)", [] { return new Test; }};
+
+// Puts a new copy of the row's scene (from the same seed) into the shell,
+// with the start-up camera and the drawing asked for.
+void StartInShell(int row, bool everyOption)
+{
+    delete test;
+    entry = row == k_emptyView ? &emptyViewEntry : &g_testEntries[row];
+    srand(0);
+    test = entry->factory();
+    settings = DrawingSettings(everyOption);
+    viewZoom = 1.0f;
+    RefreshProjection();
+}
+
+double TimedProgramFrame()
+{
+    Clock::time_point start = Clock::now();
+    SimulationLoop();
+    glFinish();
+    return Milliseconds(Clock::now() - start);
+}
+
 void Frame(benchmark::State& state, int row, bool everyOption)
 {
-    const TestEntry& entry = g_testEntries[row];
     for (auto _ : state) {
-        srand(0);
-        Test* scene = entry.factory();
-        Settings settings = DrawingSettings(everyOption);
+        StartInShell(row, everyOption);
         std::vector<double> frames;
         frames.reserve(kFrames);
         for (int i = 0; i < kFrames; ++i)
-            frames.push_back(TimedFrame(scene, settings, entry.name));
-        delete scene;
+            frames.push_back(TimedProgramFrame());
         Summarise(state, "", frames);
     }
 }
@@ -103,6 +130,7 @@ void Frame(benchmark::State& state, int row, bool everyOption)
 void Batching(benchmark::State& state, int row, bool everyOption)
 {
     const TestEntry& entry = g_testEntries[row];
+    SetWorldView();
     for (auto _ : state) {
         srand(0);
         Test* batchedScene = entry.factory();
@@ -125,6 +153,7 @@ void Batching(benchmark::State& state, int row, bool everyOption)
         SetDebugDrawBatching(true);
         delete batchedScene;
         delete immediateScene;
+        RefreshProjection(); // the shell's view again
         Summarise(state, "batched_", batched);
         Summarise(state, "immediate_", immediate);
         state.counters["ratio_median"] = Percentile(batched, 0.5) / Percentile(immediate, 0.5);
@@ -144,14 +173,19 @@ std::string Name(const char* prefix, const char* title)
 
 int main(int argc, char** argv)
 {
+    // The program's start-up: its window, drawing target and panel.
+    StartShell();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
-    glutCreateWindow("frame benchmark");
+    glutInitWindowSize(width, height);
+    mainWindow = glutCreateWindow("frame benchmark");
     InstallGlDrawTarget();
-    SetScreenTextWindowSize(640, 480); // as the program's reshape callback does
-    SetWorldView();
+    PanelInit();
+    Resize(width, height); // as the first reshape does
 
+    benchmark::RegisterBenchmark("Frame/(empty view)/default", Frame, k_emptyView, false)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (int row = 0; row < SceneCount(); ++row) {
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {

@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +87,7 @@ TEST(DebugDraw, ScreenTextLeavesTheWorldProjectionInPlace)
 
     DebugDraw draw;
     draw.DrawString(5, 30, "text %d", 1);
+    draw.Flush(); // the batched text is drawn under a projection of its own
 
     glGetFloatv(GL_PROJECTION_MATRIX, after);
     for (int i = 0; i < 16; ++i)
@@ -166,7 +169,8 @@ std::vector<Fed> Feedback(const std::function<void()>& draw)
     std::vector<Fed> fed;
     for (GLint i = 0; i < count;) {
         Fed primitive{GLint(buffer[i++]), {}};
-        const int vertices = primitive.token == GL_POINT_TOKEN ? 1 : 2;
+        const bool oneVertex = primitive.token == GL_POINT_TOKEN || primitive.token == GL_BITMAP_TOKEN;
+        const int vertices = oneVertex ? 1 : 2;
         for (int k = 0; k < vertices; ++k, i += 7)
             primitive.vertices.push_back(
                 FedVertex{buffer[i], buffer[i + 1], b2Color(buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6])});
@@ -241,6 +245,48 @@ TEST(GlTarget, RoundPointsAreSmoothedAndLeaveSmoothingOn)
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
     glDisable(GL_POINT_SMOOTH);
+}
+
+// Text is laid out into the batch, not drawn at once: a segment drawn after
+// it reaches OpenGL in the same flush, and the text arrives as one point per
+// pixel it sets (as many as GLUT's bitmaps set), in the text's colour, never
+// as a bitmap.
+TEST(GlTarget, TextJoinsTheBatchAsOnePointPerPixel)
+{
+    const char* text = "Text 1";
+    glClear(GL_COLOR_BUFFER_BIT);
+    SetDebugDrawBatching(false);
+    DebugDraw draw;
+    draw.DrawString(5, 30, "%s", text);
+    SetDebugDrawBatching(true);
+    std::vector<uint8_t> window(640 * 480 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, window.data());
+    int lit = 0;
+    for (size_t i = 0; i < window.size(); i += 3)
+        lit += window[i] != 0;
+    ASSERT_GT(lit, 20);
+
+    const b2Color green(0, 1, 0), red(1, 0, 0);
+    const std::vector<Fed> fed = Feedback([&] {
+        draw.DrawSegment(b2Vec2(-5, -5), b2Vec2(-4, -4), green);
+        draw.DrawString(5, 30, "%s", text);
+        draw.DrawSegment(b2Vec2(4, 4), b2Vec2(5, 5), red);
+        draw.Flush();
+    });
+    ASSERT_EQ(fed.size(), size_t(2 + lit));
+    ExpectAt(fed[0].vertices[0], b2Vec2(-5, -5), green);
+    ExpectAt(fed[1].vertices[0], b2Vec2(4, 4), red);
+    for (size_t i = 2; i < fed.size(); ++i) {
+        ASSERT_EQ(fed[i].token, GL_POINT_TOKEN) << i;
+        EXPECT_NEAR(fed[i].vertices[0].color.r, 0.9f, 1e-3f);
+        EXPECT_NEAR(fed[i].vertices[0].color.g, 0.6f, 1e-3f);
+        EXPECT_NEAR(fed[i].vertices[0].color.b, 0.6f, 1e-3f);
+        // At a pixel's centre, on the line the text's baseline puts it in.
+        EXPECT_NEAR(fed[i].vertices[0].x - std::floor(fed[i].vertices[0].x), 0.5f, 1e-3f);
+        EXPECT_NEAR(fed[i].vertices[0].y, 480.0f - 30.0f, 13.0f);
+    }
 }
 
 } // namespace
