@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/document.h"
+#include "app/panel_image.h"
 #include "app/panel_tools.h"
 
 #include <GL/freeglut.h>
@@ -369,7 +370,7 @@ void PanelDraw()
     }
 
     // The renderer restores the view's viewport and matrices afterwards.
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    RenderPanel(ImGui::GetDrawData(), width - PanelWidth(), width, height);
 }
 
 bool PanelEditingField() { return initialised && editingField; }

@@ -4,8 +4,12 @@
 #include <GL/freeglut.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -22,7 +26,7 @@ const int k_height = (k_codes / k_columns) * k_cellHeight;
 
 // Raster positions off the pixel grid by these fractions must give the
 // glyphs of the whole-pixel one: a glyph origin off the grid would place
-// them one pixel apart, which the pixel lists could not follow.
+// them one pixel apart, which the glyph rectangles could not follow.
 const float k_offsets[] = {0.0f, 0.5f, 0.99f};
 
 bool FramebuffersAvailable()
@@ -35,17 +39,18 @@ bool FramebuffersAvailable()
     return extensions && strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
 }
 
+// The glyphs drawn from one set of raster positions, read back.
 struct Sheet
 {
-    std::vector<std::vector<BitmapFont::Pixel>> pixels = std::vector<std::vector<BitmapFont::Pixel>>(k_codes);
+    std::vector<uint8_t> image = std::vector<uint8_t>(size_t(k_width) * k_height); // red, rows from the bottom
     float advances[k_codes] = {};
 };
 
 // Draws every glyph from raster positions `offset` past the cells' origins
-// and reads them back (the framebuffer bound and cleared already).
+// and reads them back (the framebuffer bound already).
 Sheet DrawAndRead(float offset)
 {
-    Sheet capture;
+    Sheet sheet;
     glClear(GL_COLOR_BUFFER_BIT);
     for (int code = k_firstCode; code < k_codes; ++code) {
         const float x = float((code % k_columns) * k_cellWidth + k_cellOriginX) + offset;
@@ -54,34 +59,29 @@ Sheet DrawAndRead(float offset)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, code);
         float raster[4];
         glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-        capture.advances[code] = raster[0] - x;
+        sheet.advances[code] = raster[0] - x;
     }
-    std::vector<uint8_t> image(size_t(k_width) * k_height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, k_width, k_height, GL_RED, GL_UNSIGNED_BYTE, image.data());
-    for (int code = k_firstCode; code < k_codes; ++code) {
-        const int cellX = (code % k_columns) * k_cellWidth, cellY = (code / k_columns) * k_cellHeight;
-        for (int y = 0; y < k_cellHeight; ++y)
-            for (int x = 0; x < k_cellWidth; ++x)
-                if (image[size_t(cellY + y) * k_width + size_t(cellX + x)] != 0)
-                    capture.pixels[code].push_back(
-                        BitmapFont::Pixel{int16_t(x - k_cellOriginX), int16_t(y - k_cellOriginY)});
-    }
-    return capture;
+    glReadPixels(0, 0, k_width, k_height, GL_RED, GL_UNSIGNED_BYTE, sheet.image.data());
+    return sheet;
 }
 
-// The same pixels for every glyph (advances measured off the grid differ by
-// rounding; those of the whole-pixel sheet are kept).
-bool SamePixels(const Sheet& a, const Sheet& b)
+// The glyph texture: white, opaque where a glyph set its pixel.
+unsigned GlyphTexture(const Sheet& sheet)
 {
-    for (int code = k_firstCode; code < k_codes; ++code) {
-        if (a.pixels[code].size() != b.pixels[code].size())
-            return false;
-        for (size_t i = 0; i < a.pixels[code].size(); ++i)
-            if (a.pixels[code][i].x != b.pixels[code][i].x || a.pixels[code][i].y != b.pixels[code][i].y)
-                return false;
-    }
-    return true;
+    std::vector<uint8_t> rgba(sheet.image.size() * 4, 255);
+    for (size_t i = 0; i < sheet.image.size(); ++i)
+        rgba[4 * i + 3] = sheet.image[i] != 0 ? 255 : 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, k_width, k_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 } // namespace
@@ -103,7 +103,8 @@ bool BitmapFont::Ready()
 }
 
 // Everything the capture changes is put back: the attribute stacks hold the
-// enables, colours, viewport and raster position; the bindings are kept by hand.
+// enables, colours, viewport, raster position and texture binding; the
+// framebuffer bindings are kept by hand.
 bool BitmapFont::Capture()
 {
     if (!FramebuffersAvailable())
@@ -133,17 +134,10 @@ bool BitmapFont::Capture()
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         const Sheet whole = DrawAndRead(k_offsets[0]);
         for (float offset : k_offsets)
-            captured = captured && (offset == k_offsets[0] || SamePixels(whole, DrawAndRead(offset)));
-        size_t lit = 0;
-        for (const std::vector<Pixel>& glyph : whole.pixels)
-            lit += glyph.size();
-        captured = captured && lit > 0 && glGetError() == GL_NO_ERROR;
-        for (int code = 0; code < k_codes && captured; ++code) {
-            m_glyphs[code].first = uint32_t(m_pixels.size());
-            m_glyphs[code].count = uint32_t(whole.pixels[code].size());
-            m_glyphs[code].advance = whole.advances[code];
-            m_pixels.insert(m_pixels.end(), whole.pixels[code].begin(), whole.pixels[code].end());
-        }
+            captured = captured && (offset == k_offsets[0] || DrawAndRead(offset).image == whole.image);
+        captured = captured && Lay(whole.image, whole.advances) && glGetError() == GL_NO_ERROR;
+        if (captured)
+            m_texture = GlyphTexture(whole);
     }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
@@ -153,7 +147,41 @@ bool BitmapFont::Capture()
     glDeleteFramebuffers(1, &framebuffer);
     glPopClientAttrib();
     glPopAttrib();
-    return captured;
+    return captured && glGetError() == GL_NO_ERROR;
+}
+
+// Each glyph's pixels as a rectangle around them, from the raster position
+// and in the image; false when no glyph set any pixel.
+bool BitmapFont::Lay(const std::vector<uint8_t>& image, const float* advances)
+{
+    bool any = false;
+    for (int code = k_firstCode; code < k_codes; ++code) {
+        const int cellX = (code % k_columns) * k_cellWidth, cellY = (code / k_columns) * k_cellHeight;
+        Glyph& glyph = m_glyphs[code];
+        glyph.advance = advances[code];
+        int x0 = k_cellWidth, y0 = k_cellHeight, x1 = 0, y1 = 0;
+        for (int y = 0; y < k_cellHeight; ++y)
+            for (int x = 0; x < k_cellWidth; ++x)
+                if (image[size_t(cellY + y) * k_width + size_t(cellX + x)] != 0) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+        glyph.drawn = x0 < x1;
+        if (!glyph.drawn)
+            continue;
+        any = true;
+        glyph.x0 = x0 - k_cellOriginX;
+        glyph.y0 = y0 - k_cellOriginY;
+        glyph.x1 = x1 - k_cellOriginX;
+        glyph.y1 = y1 - k_cellOriginY;
+        glyph.s0 = float(cellX + x0) / float(k_width);
+        glyph.s1 = float(cellX + x1) / float(k_width);
+        glyph.t0 = float(cellY + y0) / float(k_height);
+        glyph.t1 = float(cellY + y1) / float(k_height);
+    }
+    return any;
 }
 
 BitmapFont& SharedBitmapFont()

@@ -238,9 +238,14 @@ bool DrawBatch::Text(float rasterX, float rasterY, const char* text, const b2Col
     const uint32_t place = NextPlace();
     m_textPlaces.Add(place);
     const float z = Depth(place);
-    // A pixel is drawn as a point at its centre.
-    font.ForEachPixel(rasterX, rasterY, text, [&](int x, int y) {
-        m_text.push_back(Vertex{float(x) + 0.5f, float(y) + 0.5f, z, color.r, color.g, color.b, 1.0f});
+    font.ForEachGlyph(rasterX, rasterY, text, [&](const BitmapFont::Quad& q) {
+        auto corner = [&](int x, int y, float s, float t) {
+            m_text.push_back(TextVertex{float(x), float(y), z, color.r, color.g, color.b, 1.0f, s, t});
+        };
+        corner(q.x0, q.y0, q.s0, q.t0);
+        corner(q.x1, q.y0, q.s1, q.t0);
+        corner(q.x1, q.y1, q.s1, q.t1);
+        corner(q.x0, q.y1, q.s0, q.t1);
     });
     m_textWidth = windowWidth;
     m_textHeight = windowHeight;
@@ -276,9 +281,10 @@ void DrawBatch::DrawWorld(unsigned mode, const std::vector<Vertex>& vertices)
     glDrawArrays(mode, 0, GLsizei(vertices.size()));
 }
 
-// The text's pixels, under a projection of window pixels over the whole
-// window: like bitmaps, they are not clipped to the view. Round points are
-// not wanted here.
+// The text's glyphs, under a projection of window pixels over the whole
+// window: like bitmaps, they are not clipped to the view. A glyph's quad lies
+// on pixel edges, so each pixel centre samples its own texel; the glyph's
+// transparent texels are discarded.
 void DrawBatch::DrawText(const View& now)
 {
     View window = now;
@@ -289,12 +295,19 @@ void DrawBatch::DrawText(const View& now)
     const int viewport[4] = {0, 0, m_textWidth, m_textHeight};
     std::copy(viewport, viewport + 4, window.viewport);
     Apply(window);
-    const bool smooth = glIsEnabled(GL_POINT_SMOOTH);
-    if (smooth)
-        glDisable(GL_POINT_SMOOTH);
-    DrawWorld(GL_POINTS, m_text);
-    if (smooth)
-        glEnable(GL_POINT_SMOOTH);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, SharedBitmapFont().Texture());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(TextVertex), &m_text[0].x);
+    glColorPointer(4, GL_FLOAT, sizeof(TextVertex), &m_text[0].r);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &m_text[0].s);
+    glDrawArrays(GL_QUADS, 0, GLsizei(m_text.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glPopAttrib();
 }
 
 void DrawBatch::Flush()

@@ -22,7 +22,7 @@
 // and a scene such as a long tiled ground mostly lies off screen.
 //
 // Text is laid out at once into window pixels from GLUT's own glyphs
-// (gldraw/bitmap_font.h) and drawn as points of one pixel.
+// (gldraw/bitmap_font.h), a textured quad per character.
 //
 // Needs a depth buffer of its own use: a flush that orders by depth clears
 // it. Anything drawn with OpenGL directly must be preceded by Flush(), so
@@ -61,6 +61,12 @@ private:
     {
         float x, y, z;
         float r, g, b, a;
+    };
+    struct TextVertex
+    {
+        float x, y, z;
+        float r, g, b, a;
+        float s, t; // in the glyph texture
     };
     // The places one group of primitives took, first and last.
     struct Places
@@ -105,7 +111,7 @@ private:
     std::vector<Vertex> m_fills;    // triangles
     std::vector<Vertex> m_segments; // pairs
     std::vector<PointRun> m_points; // one run per point size seen
-    std::vector<Vertex> m_text;     // window pixels
+    std::vector<TextVertex> m_text; // glyph quads in window pixels
     Places m_fillPlaces, m_segmentPlaces, m_textPlaces;
     int m_textWidth = 0, m_textHeight = 0; // the window text is drawn in
     bool m_open = false;            // something gathered since the last flush

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,7 +169,9 @@ std::vector<Fed> Feedback(const std::function<void()>& draw)
     for (GLint i = 0; i < count;) {
         Fed primitive{GLint(buffer[i++]), {}};
         const bool oneVertex = primitive.token == GL_POINT_TOKEN || primitive.token == GL_BITMAP_TOKEN;
-        const int vertices = oneVertex ? 1 : 2;
+        int vertices = oneVertex ? 1 : 2;
+        if (primitive.token == GL_POLYGON_TOKEN)
+            vertices = int(buffer[i++]);
         for (int k = 0; k < vertices; ++k, i += 7)
             primitive.vertices.push_back(
                 FedVertex{buffer[i], buffer[i + 1], b2Color(buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6])});
@@ -248,45 +249,40 @@ TEST(GlTarget, RoundPointsAreSmoothedAndLeaveSmoothingOn)
 }
 
 // Text is laid out into the batch, not drawn at once: a segment drawn after
-// it reaches OpenGL in the same flush, and the text arrives as one point per
-// pixel it sets (as many as GLUT's bitmaps set), in the text's colour, never
-// as a bitmap.
-TEST(GlTarget, TextJoinsTheBatchAsOnePointPerPixel)
+// it reaches OpenGL in the same flush, and the text arrives as quads on
+// pixel edges in the text's colour (one per character that sets pixels),
+// never as bitmaps.
+TEST(GlTarget, TextJoinsTheBatchAsQuadsOnPixelEdges)
 {
-    const char* text = "Text 1";
-    glClear(GL_COLOR_BUFFER_BIT);
-    SetDebugDrawBatching(false);
-    DebugDraw draw;
-    draw.DrawString(5, 30, "%s", text);
-    SetDebugDrawBatching(true);
-    std::vector<uint8_t> window(640 * 480 * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, window.data());
-    int lit = 0;
-    for (size_t i = 0; i < window.size(); i += 3)
-        lit += window[i] != 0;
-    ASSERT_GT(lit, 20);
-
     const b2Color green(0, 1, 0), red(1, 0, 0);
+    DebugDraw draw;
     const std::vector<Fed> fed = Feedback([&] {
         draw.DrawSegment(b2Vec2(-5, -5), b2Vec2(-4, -4), green);
-        draw.DrawString(5, 30, "%s", text);
+        draw.DrawString(5, 30, "Te 1"); // three characters with pixels
         draw.DrawSegment(b2Vec2(4, 4), b2Vec2(5, 5), red);
         draw.Flush();
     });
-    ASSERT_EQ(fed.size(), size_t(2 + lit));
+    ASSERT_GE(fed.size(), 2u + 3u);
     ExpectAt(fed[0].vertices[0], b2Vec2(-5, -5), green);
     ExpectAt(fed[1].vertices[0], b2Vec2(4, 4), red);
+    float area = 0.0f;
     for (size_t i = 2; i < fed.size(); ++i) {
-        ASSERT_EQ(fed[i].token, GL_POINT_TOKEN) << i;
-        EXPECT_NEAR(fed[i].vertices[0].color.r, 0.9f, 1e-3f);
-        EXPECT_NEAR(fed[i].vertices[0].color.g, 0.6f, 1e-3f);
-        EXPECT_NEAR(fed[i].vertices[0].color.b, 0.6f, 1e-3f);
-        // At a pixel's centre, on the line the text's baseline puts it in.
-        EXPECT_NEAR(fed[i].vertices[0].x - std::floor(fed[i].vertices[0].x), 0.5f, 1e-3f);
-        EXPECT_NEAR(fed[i].vertices[0].y, 480.0f - 30.0f, 13.0f);
+        ASSERT_EQ(fed[i].token, GL_POLYGON_TOKEN) << i;
+        const std::vector<FedVertex>& v = fed[i].vertices;
+        for (const FedVertex& corner : v) {
+            EXPECT_NEAR(corner.x, std::round(corner.x), 1e-3f);
+            EXPECT_NEAR(corner.y, std::round(corner.y), 1e-3f);
+            EXPECT_NEAR(corner.color.r, 0.9f, 1e-3f);
+            EXPECT_NEAR(corner.color.g, 0.6f, 1e-3f);
+            EXPECT_NEAR(corner.color.b, 0.6f, 1e-3f);
+            EXPECT_NEAR(corner.y, 480.0f - 30.0f, 13.0f) << "on the text's line";
+        }
+        for (size_t k = 0; k < v.size(); ++k) // shoelace
+            area += 0.5f * (v[k].x * v[(k + 1) % v.size()].y - v[(k + 1) % v.size()].x * v[k].y);
     }
+    // Three glyph rectangles of at most 8 x 13 pixels each, and at least one row.
+    EXPECT_GT(std::fabs(area), 3.0f);
+    EXPECT_LE(std::fabs(area), 3.0f * 8.0f * 13.0f);
 }
 
 } // namespace
