@@ -185,20 +185,31 @@ void DrawBatch::AddFill(const b2Vec2* vertices, int32 count, const b2Color& colo
     const uint32_t place = NextPlace();
     m_fillPlaces.Add(place);
     const float z = Depth(place);
-    auto vertex = [&](const b2Vec2& v) { return Vertex{v.x, v.y, z, color.r, color.g, color.b, alpha}; };
+    const uint32_t first = uint32_t(m_fills.vertices.size());
+    for (int32 i = 0; i < count; ++i)
+        m_fills.vertices.push_back(Vertex{vertices[i].x, vertices[i].y, z, color.r, color.g, color.b, alpha});
     for (int32 i = 1; i + 1 < count; ++i) {
-        m_fills.push_back(vertex(vertices[0]));
-        m_fills.push_back(vertex(vertices[i]));
-        m_fills.push_back(vertex(vertices[i + 1]));
+        m_fills.indices.push_back(first);
+        m_fills.indices.push_back(first + uint32_t(i));
+        m_fills.indices.push_back(first + uint32_t(i + 1));
     }
 }
 
 // As a line loop: the segments between neighbours and back to the first
-// (two vertices give the same segment twice).
+// (two vertices give the same segment twice). They take one place: they
+// only meet where their ends touch, in the same colour.
 void DrawBatch::AddLoop(const b2Vec2* vertices, int32 count, const b2Color& color)
 {
+    const uint32_t place = NextPlace();
+    m_segmentPlaces.Add(place);
+    const float z = Depth(place);
+    const uint32_t first = uint32_t(m_segments.vertices.size());
     for (int32 i = 0; i < count; ++i)
-        AddSegment(vertices[i], color, vertices[(i + 1) % count], color);
+        m_segments.vertices.push_back(Vertex{vertices[i].x, vertices[i].y, z, color.r, color.g, color.b, 1.0f});
+    for (int32 i = 0; i < count; ++i) {
+        m_segments.indices.push_back(first + uint32_t(i));
+        m_segments.indices.push_back(first + uint32_t((i + 1) % count));
+    }
 }
 
 void DrawBatch::AddSegment(const b2Vec2& p1, const b2Color& c1, const b2Vec2& p2, const b2Color& c2)
@@ -206,8 +217,11 @@ void DrawBatch::AddSegment(const b2Vec2& p1, const b2Color& c1, const b2Vec2& p2
     const uint32_t place = NextPlace();
     m_segmentPlaces.Add(place);
     const float z = Depth(place);
-    m_segments.push_back(Vertex{p1.x, p1.y, z, c1.r, c1.g, c1.b, 1.0f});
-    m_segments.push_back(Vertex{p2.x, p2.y, z, c2.r, c2.g, c2.b, 1.0f});
+    const uint32_t first = uint32_t(m_segments.vertices.size());
+    m_segments.vertices.push_back(Vertex{p1.x, p1.y, z, c1.r, c1.g, c1.b, 1.0f});
+    m_segments.vertices.push_back(Vertex{p2.x, p2.y, z, c2.r, c2.g, c2.b, 1.0f});
+    m_segments.indices.push_back(first);
+    m_segments.indices.push_back(first + 1);
 }
 
 void DrawBatch::Point(const b2Vec2& p, float size, const b2Color& color)
@@ -281,6 +295,19 @@ void DrawBatch::DrawWorld(unsigned mode, const std::vector<Vertex>& vertices)
     glDrawArrays(mode, 0, GLsizei(vertices.size()));
 }
 
+// Each vertex is transformed once however many primitives share it; the
+// range spares OpenGL a pass over the indices to find it.
+void DrawBatch::DrawWorld(unsigned mode, const Indexed& primitives)
+{
+    if (primitives.Empty())
+        return;
+    const std::vector<Vertex>& vertices = primitives.vertices;
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
+    glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices[0].r);
+    glDrawRangeElements(mode, 0, GLuint(vertices.size() - 1), GLsizei(primitives.indices.size()), GL_UNSIGNED_INT,
+                        primitives.indices.data());
+}
+
 // The text's glyphs, under a projection of window pixels over the whole
 // window: like bitmaps, they are not clipped to the view. A glyph's quad lies
 // on pixel edges, so each pixel centre samples its own texel; the glyph's
@@ -318,7 +345,7 @@ void DrawBatch::Flush()
     bool pointsGathered = false;
     for (const PointRun& run : m_points)
         pointsGathered = pointsGathered || !run.vertices.empty();
-    if (m_fills.empty() && m_segments.empty() && m_text.empty() && !pointsGathered) {
+    if (m_fills.Empty() && m_segments.Empty() && m_text.empty() && !pointsGathered) {
         m_order = 0;
         return;
     }
@@ -352,7 +379,7 @@ void DrawBatch::Flush()
     if (!m_text.empty())
         DrawText(now);
 
-    if (!m_fills.empty()) {
+    if (!m_fills.Empty()) {
         if (!m_text.empty())
             Apply(m_view);
         // Blending stays on, as the immediate path leaves it: everything else
@@ -371,8 +398,8 @@ void DrawBatch::Flush()
     if (moved || !m_text.empty())
         Apply(now);
 
-    m_fills.clear();
-    m_segments.clear();
+    m_fills.Clear();
+    m_segments.Clear();
     m_text.clear();
     for (PointRun& run : m_points) {
         run.vertices.clear(); // the runs keep their sizes and memory

@@ -75,6 +75,19 @@ private:
         void Add(uint32_t place);
         bool Empty() const { return first > last; }
     };
+    // Vertices and the primitives over them, by index: the outline of a
+    // polygon shares its corners, and so does its fill.
+    struct Indexed
+    {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        bool Empty() const { return indices.empty(); }
+        void Clear()
+        {
+            vertices.clear();
+            indices.clear();
+        }
+    };
     struct PointRun
     {
         float size;
@@ -104,12 +117,13 @@ private:
     bool OutsideView(const b2Vec2* vertices, int32 count, float reach) const;
     bool NeedsDepth() const;
     void DrawWorld(unsigned mode, const std::vector<Vertex>& vertices);
+    void DrawWorld(unsigned mode, const Indexed& primitives);
     void DrawText(const View& now);
     static View CurrentView();
     static void Apply(const View& view);
 
-    std::vector<Vertex> m_fills;    // triangles
-    std::vector<Vertex> m_segments; // pairs
+    Indexed m_fills;                // triangles
+    Indexed m_segments;             // pairs
     std::vector<PointRun> m_points; // one run per point size seen
     std::vector<TextVertex> m_text; // glyph quads in window pixels
     Places m_fillPlaces, m_segmentPlaces, m_textPlaces;

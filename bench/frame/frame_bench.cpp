@@ -12,6 +12,11 @@
 //   Batching/<scene>/<drawing>: two copies of the scene from the same seed,
 //     frames interleaved, one drawn in batches and one in immediate mode;
 //     counters: each path's median and p95, and batched / immediate.
+//   Replay/<scene>: every 30th of the first 600 frames, the world's drawing
+//     (default drawing, gathered and flushed, glFinish) timed ten times
+//     against a plain replay of what that drawing handed OpenGL, kept in a
+//     display list (its vertex arrays and state changes); counters: the
+//     median and p95 of each, and drawing / replay.
 //
 // The framework's overhead over a bare world step is counted in
 // instructions by bench/overhead under valgrind.
@@ -32,7 +37,18 @@
 
 namespace {
 
-const int kFrames = 600;
+// Frames per run; SCENELAB_BENCH_FRAMES sets another number (two runs of
+// different lengths give a frame's cost without the first frames' one-time
+// work, under an instruction counter).
+int FrameCount()
+{
+    static const int frames = [] {
+        const char* text = getenv("SCENELAB_BENCH_FRAMES");
+        const int n = text ? atoi(text) : 0;
+        return n > 0 ? n : 600;
+    }();
+    return frames;
+}
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -107,7 +123,7 @@ void StartInShell(int row, bool everyOption)
     RefreshProjection();
 }
 
-double TimedProgramFrame()
+[[gnu::noinline]] double TimedProgramFrame()
 {
     Clock::time_point start = Clock::now();
     SimulationLoop();
@@ -120,8 +136,8 @@ void Frame(benchmark::State& state, int row, bool everyOption)
     for (auto _ : state) {
         StartInShell(row, everyOption);
         std::vector<double> frames;
-        frames.reserve(kFrames);
-        for (int i = 0; i < kFrames; ++i)
+        frames.reserve(FrameCount());
+        for (int i = 0; i < FrameCount(); ++i)
             frames.push_back(TimedProgramFrame());
         Summarise(state, "", frames);
     }
@@ -139,7 +155,7 @@ void Batching(benchmark::State& state, int row, bool everyOption)
         Settings batchedSettings = DrawingSettings(everyOption);
         Settings immediateSettings = DrawingSettings(everyOption);
         std::vector<double> batched, immediate;
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < FrameCount(); ++i) {
             // Alternate which goes first, so neither always finds the caches warm.
             for (int turn = 0; turn < 2; ++turn) {
                 bool batchedTurn = (turn == 0) == (i % 2 == 0);
@@ -159,6 +175,63 @@ void Batching(benchmark::State& state, int row, bool everyOption)
         state.counters["ratio_median"] = Percentile(batched, 0.5) / Percentile(immediate, 0.5);
         state.counters["ratio_p95"] = Percentile(batched, 0.95) / Percentile(immediate, 0.95);
     }
+}
+
+// The timed parts stay functions of their own, so that an instruction
+// counter can be pointed at each (callgrind's --toggle-collect).
+[[gnu::noinline]] double TimedDrawing(Test* scene)
+{
+    Clock::time_point start = Clock::now();
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene->m_world->DebugDraw();
+    scene->m_debugDraw.Flush();
+    glFinish();
+    return Milliseconds(Clock::now() - start);
+}
+
+[[gnu::noinline]] double TimedReplay(GLuint list)
+{
+    Clock::time_point start = Clock::now();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glCallList(list);
+    glFinish();
+    return Milliseconds(Clock::now() - start);
+}
+
+const int k_replayEvery = 30; // frames between two compared drawings
+const int k_replayTurns = 10; // of each at every one of them
+
+void Replay(benchmark::State& state, int row)
+{
+    const TestEntry& entry = g_testEntries[row];
+    SetWorldView();
+    const GLuint list = glGenLists(1);
+    for (auto _ : state) {
+        srand(0);
+        Test* scene = entry.factory();
+        Settings settings = DrawingSettings(false);
+        std::vector<double> drawing, replay;
+        for (int i = 0; i < FrameCount(); ++i) {
+            DrawFrame(scene, settings, entry.name);
+            if (i % k_replayEvery != k_replayEvery - 1)
+                continue;
+            // What the flush hands OpenGL, kept as a display list.
+            scene->m_world->DebugDraw();
+            glNewList(list, GL_COMPILE);
+            scene->m_debugDraw.Flush();
+            glEndList();
+            for (int turn = 0; turn < k_replayTurns; ++turn) {
+                drawing.push_back(TimedDrawing(scene));
+                replay.push_back(TimedReplay(list));
+            }
+        }
+        delete scene;
+        Summarise(state, "drawing_", drawing);
+        Summarise(state, "replay_", replay);
+        state.counters["ratio_median"] = Percentile(drawing, 0.5) / Percentile(replay, 0.5);
+    }
+    glDeleteLists(list, 1);
+    RefreshProjection();
 }
 
 std::string Name(const char* prefix, const char* title)
@@ -204,6 +277,10 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (const char* title : {"Tiles", "Tumbler", "Pyramid", "Vertical Stack"})
+        benchmark::RegisterBenchmark(Name("Replay/", title).c_str(), Replay, FindSceneIndex(title))
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
