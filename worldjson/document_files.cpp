@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <dirent.h>
@@ -178,7 +179,9 @@ bool DocumentFile::resolve()
 
 void DocumentFile::removeStaleTemporaries() const
 {
-    DIR* dir = ::opendir(m_folder.c_str());
+    // Closed however this ends (the names below are allocated).
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(m_folder.c_str()), ::closedir);
+    DIR* dir = folder.get();
     if (dir == nullptr)
         return;
     char tag[16];
@@ -199,7 +202,6 @@ void DocumentFile::removeStaleTemporaries() const
             continue;
         ::unlinkat(dirfd(dir), name, 0);
     }
-    ::closedir(dir);
 }
 
 DocumentFile::~DocumentFile() { removeTemporary(); }
