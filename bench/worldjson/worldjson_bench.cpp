@@ -254,6 +254,27 @@ std::vector<double> ResultOf(const std::string& output)
     return numbers;
 }
 
+// Runs this program again as a child (kChildFlag, then args) and gives the
+// numbers of its result line, which must be `count` of them; false after
+// marking the benchmark skipped.
+bool ChildResult(benchmark::State& state, const std::vector<std::string>& args, size_t count,
+                 std::vector<double>& result)
+{
+    std::vector<std::string> command = {ThisProgram(), kChildFlag};
+    command.insert(command.end(), args.begin(), args.end());
+    std::string output, problem;
+    if (!RunProgram(command, output, problem)) {
+        state.SkipWithError(problem.c_str());
+        return false;
+    }
+    result = ResultOf(output);
+    if (result.size() != count) {
+        state.SkipWithError("the child gave no result");
+        return false;
+    }
+    return true;
+}
+
 // A folder of its own in the system's temporary folder, removed with what
 // it holds when this goes; an empty path when none could be made.
 class TemporaryFolder
@@ -427,14 +448,10 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     double peak[kWays] = {};
     for (auto _ : state) {
         for (int way = 0; way < kWays; ++way) {
-            std::string output, problem;
-            if (!RunProgram({ThisProgram(), kChildFlag, "peak", ways[way], path, std::to_string(numeric)}, output,
-                            problem)) {
-                state.SkipWithError(problem.c_str());
+            std::vector<double> result;
+            if (!ChildResult(state, {"peak", ways[way], path, std::to_string(numeric)}, 2, result))
                 return;
-            }
-            std::vector<double> result = ResultOf(output);
-            if (result.size() != 2 || result[1] != bodyCount) {
+            if (result[1] != bodyCount) {
                 state.SkipWithError("the document did not read back");
                 return;
             }
@@ -557,18 +574,10 @@ void WriteDocumentPeakMemory(benchmark::State& state)
     double extra[kWays] = {}, bytes = 0.0;
     for (auto _ : state) {
         for (int way = 0; way < kWays; ++way) {
-            std::string output, problem;
-            if (!RunProgram({ThisProgram(), kChildFlag, "write-peak", ways[way], path, std::to_string(bodyCount),
-                             std::to_string(numeric)},
-                            output, problem)) {
-                state.SkipWithError(problem.c_str());
+            std::vector<double> result;
+            if (!ChildResult(state, {"write-peak", ways[way], path, std::to_string(bodyCount), std::to_string(numeric)},
+                             2, result))
                 return;
-            }
-            std::vector<double> result = ResultOf(output);
-            if (result.size() != 2 || result[1] <= 0.0) {
-                state.SkipWithError("no document was written");
-                return;
-            }
             extra[way] = result[0] * 1024.0;
             bytes = result[1];
         }

@@ -11,12 +11,7 @@ build=$2
 scenelab=$3
 worldjson=$4
 record=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+source "$(dirname "$0")/../support/shell_checks.sh"
 
 tree=$work/tree
 bin=$work/bin
@@ -94,5 +89,4 @@ line=$(awk -v RS= -v title="\"Box2D Version $version\"" 'index($0, title)' "$rea
 if [ -z "$package" ] || [ "$package" = "$version" ] || { [ -n "$line" ] && grep -qF "$package" <<<"$line"; }; then pass; else
   fail "the README has no line on why the title says 'Box2D Version $version' for package $package"; fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

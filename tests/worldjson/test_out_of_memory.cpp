@@ -4,16 +4,12 @@
 // end as a failed write does: one line, false or an empty text, the old file
 // as it was and no temporary left, the process running on.
 #include "tests/worldjson/sample_worlds.h"
+#include "tests/worldjson/scratch_folder.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
 
 namespace {
 
@@ -87,42 +83,15 @@ class OutOfMemory : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "worldjson_memory_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_folder = pattern;
-        m_path = m_folder + "/world.json";
+        ASSERT_FALSE(m_scratch.path().empty());
         m_world.reset(BuildEveryKindWorld(m_sorvex));
     }
 
-    void TearDown() override
-    {
-        for (const std::string& name : Entries())
-            unlink((m_folder + "/" + name).c_str());
-        rmdir(m_folder.c_str());
-    }
+    std::vector<std::string> Entries() const { return FolderEntries(m_scratch.path()); }
+    std::string Contents() const { return FileContents(m_path); }
 
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(m_folder.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    names.push_back(entry->d_name);
-            closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::string Contents() const
-    {
-        std::ifstream file(m_path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::string m_folder, m_path;
+    ScratchFolder m_scratch{"worldjson_memory"};
+    const std::string m_path = m_scratch.path() + "/world.json";
     Sorvex m_sorvex{false};
     WorldPtr m_world;
 };

@@ -4,6 +4,7 @@
 // links, pipes, sockets and devices in a temporary folder.
 #include "tests/support/child_process.h"
 #include "tests/worldjson/sample_worlds.h"
+#include "tests/worldjson/scratch_folder.h"
 #include "worldjson/document_files.h"
 
 #include <algorithm>
@@ -35,50 +36,11 @@ class WriteFile : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "worldjson_write_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.empty());
         m_world.reset(BuildEveryKindWorld(m_sorvex));
     }
 
-    void TearDown() override { RemoveAll(m_folder); }
-
-    static void RemoveAll(const std::string& path)
-    {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0)
-            return;
-        if (S_ISDIR(info.st_mode)) {
-            for (const std::string& name : EntriesOf(path))
-                RemoveAll(path + "/" + name);
-            rmdir(path.c_str());
-        } else {
-            unlink(path.c_str());
-        }
-    }
-
-    static std::vector<std::string> EntriesOf(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(folder.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    names.push_back(entry->d_name);
-            closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::vector<std::string> Entries() const { return EntriesOf(m_folder); }
-
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::vector<std::string> Entries() const { return FolderEntries(m_folder); }
 
     std::string Expected()
     {
@@ -96,6 +58,20 @@ protected:
         return output;
     }
 
+    // Writes path in a child process, as an unprivileged user when the tests
+    // run as root: exit status 0 when the write failed, 1 when it was
+    // reported as written, 3 when the user could not be changed.
+    int SaveAsOrdinaryUser(const std::string& path, std::string* output)
+    {
+        return RunInChild(
+            [&] {
+                if (!DropPrivileges())
+                    return 3;
+                return m_sorvex.saveToFile(m_world.get(), path.c_str()) ? 1 : 0;
+            },
+            output);
+    }
+
     // Gives the folder to the unprivileged user (when the tests run as root).
     void ShareFolder()
     {
@@ -104,7 +80,8 @@ protected:
         }
     }
 
-    std::string m_folder;
+    ScratchFolder m_scratch{"worldjson_write"};
+    const std::string m_folder = m_scratch.path();
     Sorvex m_sorvex{false};
     WorldPtr m_world;
 };
@@ -114,7 +91,7 @@ TEST_F(WriteFile, WritesTheStyledDocumentWithThreeSpaceIndentation)
     std::string path = m_folder + "/world.json";
     std::string output = CaptureStdout([&] { m_sorvex.writeToFile(m_world.get(), path.c_str()); });
     EXPECT_EQ(output, "");
-    std::string text = Contents(path);
+    std::string text = FileContents(path);
     EXPECT_EQ(text, Expected());
     EXPECT_NE(text.find("\n   \"body\" : \n   [\n      {\n"), std::string::npos);
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
@@ -238,7 +215,7 @@ TEST_F(WriteFile, TextIsJsonCppsStyledTextOfTheDocument)
             bool written = false;
             EXPECT_EQ(CaptureStdout([&] { written = sorvex.saveToFile(world.get(), path.c_str()); }), "");
             EXPECT_TRUE(written);
-            EXPECT_EQ(FirstDifference(Contents(path), streamed.str()), "");
+            EXPECT_EQ(FirstDifference(FileContents(path), streamed.str()), "");
             EXPECT_EQ(FirstDifference(sorvex.writeToString(world.get()), Json::StyledWriter().write(document)), "");
         }
     }
@@ -251,7 +228,7 @@ TEST_F(WriteFile, ReplacesAnOldFileAndKeepsItsPermissions)
     std::ofstream(path) << "old contents that are longer than nothing";
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     m_sorvex.writeToFile(m_world.get(), path.c_str());
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -329,7 +306,7 @@ TEST_F(WriteFile, SymbolicLinkIsWrittenThroughAndStaysALink)
     bool written = false;
     EXPECT_EQ(Write(m_folder + "/world.json", &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(real), Expected());
+    EXPECT_EQ(FileContents(real), Expected());
     struct stat info;
     ASSERT_EQ(lstat((m_folder + "/world.json").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -337,7 +314,7 @@ TEST_F(WriteFile, SymbolicLinkIsWrittenThroughAndStaysALink)
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"data", "link.json", "world.json"}));
-    EXPECT_EQ(EntriesOf(m_folder + "/data"), std::vector<std::string>{"real.json"});
+    EXPECT_EQ(FolderEntries(m_folder + "/data"), std::vector<std::string>{"real.json"});
 }
 
 TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
@@ -351,7 +328,7 @@ TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
     struct stat info;
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(Contents(m_folder + "/data/new.json"), Expected());
+    EXPECT_EQ(FileContents(m_folder + "/data/new.json"), Expected());
 
     // A link into a folder that does not exist, and a link to a folder.
     ASSERT_EQ(symlink("nowhere/new.json", (m_folder + "/lost.json").c_str()), 0);
@@ -359,7 +336,7 @@ TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
     ASSERT_EQ(symlink("data", (m_folder + "/folder.json").c_str()), 0);
     EXPECT_EQ(Write(m_folder + "/folder.json"),
               "Could not open file " + m_folder + "/folder.json for writing: it is a folder, not a regular file\n");
-    EXPECT_EQ(EntriesOf(m_folder + "/data"), std::vector<std::string>{"new.json"});
+    EXPECT_EQ(FolderEntries(m_folder + "/data"), std::vector<std::string>{"new.json"});
     ASSERT_EQ(symlink("loop.json", (m_folder + "/loop.json").c_str()), 0);
     EXPECT_EQ(Write(m_folder + "/loop.json"),
               "Could not open file " + m_folder + "/loop.json for writing: Too many levels of symbolic links\n");
@@ -377,17 +354,11 @@ TEST_F(WriteFile, ReadOnlyFileIsRefusedToAnOrdinaryUser)
         ASSERT_EQ(chown(path.c_str(), kUnprivileged, kUnprivileged), 0);
     }
     std::string output;
-    int status = RunInChild(
-        [&] {
-            if (!DropPrivileges())
-                return 3;
-            return m_sorvex.saveToFile(m_world.get(), path.c_str()) ? 1 : 0;
-        },
-        &output);
+    int status = SaveAsOrdinaryUser(path, &output);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written; 3: could not drop privileges";
     EXPECT_EQ(output, "Could not open file " + path + " for writing: Permission denied\n");
-    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(FileContents(path), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
 }
 
@@ -403,17 +374,11 @@ TEST_F(WriteFile, RenameThatFailsIsAFailedWrite)
     std::ofstream(path) << "old";
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
     std::string output;
-    int status = RunInChild(
-        [&] {
-            if (!DropPrivileges())
-                return 3;
-            return m_sorvex.saveToFile(m_world.get(), path.c_str()) ? 1 : 0;
-        },
-        &output);
+    int status = SaveAsOrdinaryUser(path, &output);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written; 3: could not drop privileges";
     EXPECT_EQ(output, "Could not write file " + path + " (Operation not permitted); it was left as it was\n");
-    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(FileContents(path), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
 }
 
@@ -430,7 +395,7 @@ TEST_F(WriteFile, RootReplacesAReadOnlyFileKeepingItsModeAndOwner)
     bool written = false;
     EXPECT_EQ(Write(path, &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
@@ -467,14 +432,14 @@ TEST_F(WriteFile, WriteKilledMidwayLeavesAShortTemporaryThatTheNextWriteRemoves)
         EXPECT_EQ(left[i].rfind(".worldjson-", 0), 0u) << left[i];
         EXPECT_LE(left[i].size(), 40u) << left[i];
     }
-    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(FileContents(path), old);
 
     // Writing world.json again removes what its killed write left, and not
     // what the killed write of other.json left.
     bool written = false;
     EXPECT_EQ(Write(path, &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     std::vector<std::string> now = Entries();
     ASSERT_EQ(now.size(), 2u);
     EXPECT_EQ(now[1], "world.json");
@@ -490,7 +455,7 @@ TEST_F(WriteFile, TemporaryOfAWriterStillRunningIsLeftAlone)
     std::string busy = m_folder + "/" + worldjson::DocumentFile::TemporaryName("world.json", long(getpid()), 999);
     std::ofstream(busy) << "being written";
     EXPECT_EQ(Write(path), "");
-    EXPECT_EQ(Contents(busy), "being written");
+    EXPECT_EQ(FileContents(busy), "being written");
     EXPECT_EQ(Entries().size(), 2u);
 }
 
@@ -500,7 +465,7 @@ TEST_F(WriteFile, LongestFileNameIsWritten)
     bool written = false;
     EXPECT_EQ(Write(path, &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     EXPECT_EQ(Entries().size(), 1u);
 }
 
@@ -522,7 +487,7 @@ TEST_F(WriteFile, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact)
     signal(SIGXFSZ, previous);
 
     EXPECT_EQ(output, "Could not write file " + path + " (File too large); it was left as it was\n");
-    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(FileContents(path), old);
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
 }
 

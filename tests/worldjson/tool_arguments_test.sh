@@ -6,15 +6,9 @@
 set -uo pipefail
 tool=$1
 corpus=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
+source "$(dirname "$0")/../support/shell_checks.sh"
 doc=$corpus/joints_a.json
 out=$work/out.json
-
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
 refused() { # expected line, arguments...
   local line=$1
@@ -87,5 +81,4 @@ for text in "N is a whole number from 0 to" "1000000000, HZ a number from 1 to 1
   grep -qF -- "$text" "$work/help" && pass || fail "the help does not say '$text'"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
