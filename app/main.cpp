@@ -1,7 +1,8 @@
 // Entry point: the window, the control panel and the frame loop.
 #include "app/app.h"
-#include "app/document.h"
+#include "app/command_line.h"
 #include "app/panel.h"
+#include "app/scene_rows.h"
 
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
@@ -13,25 +14,6 @@
 #include <string>
 
 namespace {
-
-// The value of the last occurrence of a toolkit option such as "-display"
-// (null when there is none). Sets *incomplete when the option ends the
-// command line without a value, which the toolkit reports itself.
-const char* LastOptionValue(int argc, char** argv, const char* option, bool* incomplete)
-{
-    const char* value = nullptr;
-    *incomplete = false;
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], option) != 0)
-            continue;
-        if (i + 1 == argc) {
-            *incomplete = true;
-            return nullptr;
-        }
-        value = argv[++i];
-    }
-    return value;
-}
 
 // The display the windowing toolkit will open: the last "-display", else
 // DISPLAY (null when neither names one).
@@ -83,23 +65,6 @@ bool DisplayOpens(int argc, char** argv)
     return false;
 }
 
-// Removes every "--tour" from the command line, which then goes to the
-// windowing toolkit; true when there was one.
-bool TakeTourOption(int* argc, char** argv)
-{
-    bool found = false;
-    int kept = 1;
-    for (int i = 1; i < *argc; ++i) {
-        if (strcmp(argv[i], "--tour") == 0)
-            found = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argv[kept] = nullptr;
-    *argc = kept;
-    return found;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,16 +82,16 @@ int main(int argc, char** argv)
     // alone) leaves the toolkit with an undefined size, and the default
     // stands again then.
     const bool sizeGiven = GeometryGivesSize(argc, argv);
-    glutInitWindowSize(width, height);
+    glutInitWindowSize(shell.width, shell.height);
     glutInit(&argc, argv);
     if (!sizeGiven)
-        glutInitWindowSize(width, height);
+        glutInitWindowSize(shell.width, shell.height);
     // The depth buffer keeps the drawing order of batched primitives.
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     char title[64];
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);
-    mainWindow = glutCreateWindow(title);
+    shell.mainWindow = glutCreateWindow(title);
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);

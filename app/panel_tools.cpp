@@ -1,9 +1,10 @@
 #include "app/panel_tools.h"
 
-#include "app/app.h"
-#include "app/document.h"
-#include "app/panel.h"
+#include "app/panel_scale.h"
+#include "app/save_world.h"
+#include "app/scene_rows.h"
 #include "app/screenshot.h"
+#include "app/shell_state.h"
 
 #include <imgui_internal.h>
 #include <unistd.h>
@@ -67,7 +68,7 @@ bool Contains(const char* title, const char* filter)
 std::vector<int> SceneMatches()
 {
     std::vector<int> matches;
-    for (int i = 0; i < testCount; ++i)
+    for (int i = 0; i < shell.testCount; ++i)
         if (Contains(g_testEntries[i].name, filterText))
             matches.push_back(i);
     return matches;
@@ -111,19 +112,6 @@ void PlotTimes(const char* id, const char* label, const TimeSeries& series)
                      ImVec2(0.0f, k_plotHeight * PanelScale()));
 }
 
-void TakeScreenshot()
-{
-    test->m_debugDraw.Flush();
-    RgbImage image = ReadPixels(tx, ty, tw, th);
-    std::string name, error;
-    if (!SavePng(image, ScreenshotStem(entry->name, time(nullptr)), &name, &error)) {
-        screenshotMessage = "Screenshot failed: " + error;
-        return;
-    }
-    char folder[4096];
-    screenshotMessage = "Saved " + (getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : "") + name;
-}
-
 // The working folder with a '/', or nothing when it cannot be told.
 std::string WorkingFolder()
 {
@@ -131,10 +119,22 @@ std::string WorkingFolder()
     return getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : std::string();
 }
 
+void TakeScreenshot()
+{
+    shell.test->m_debugDraw.Flush();
+    RgbImage image = ReadPixels(shell.tx, shell.ty, shell.tw, shell.th);
+    std::string name, error;
+    if (!SavePng(image, ScreenshotStem(shell.entry->name, time(nullptr)), &name, &error)) {
+        screenshotMessage = "Screenshot failed: " + error;
+        return;
+    }
+    screenshotMessage = "Saved " + WorkingFolder() + name;
+}
+
 void SaveRunningWorld()
 {
     std::string name, error;
-    if (SaveWorld(test->m_world, entry->name, time(nullptr), &name, &error))
+    if (SaveWorld(shell.test->m_world, shell.entry->name, time(nullptr), &name, &error))
         saveWorldMessage = "Saved " + WorkingFolder() + name;
     else
         saveWorldMessage = "Save world failed: " + error;
@@ -178,7 +178,7 @@ void TitleAndFilter()
         return;
     std::vector<int> matches = SceneMatches();
     if (enter && !matches.empty())
-        testSelection = matches[0];
+        shell.testSelection = matches[0];
     if (typing)
         MatchPreview(matches);
 }
@@ -195,8 +195,8 @@ void ToolsSection()
     if (!open)
         return;
 
-    PlotTimes("##step", "Step", frameStats.step);
-    PlotTimes("##frame", "Frame", frameStats.frame);
+    PlotTimes("##step", "Step", shell.frameStats.step);
+    PlotTimes("##frame", "Frame", shell.frameStats.frame);
 
     ImVec2 buttonSize(-1.0f, 0.0f);
     if (ImGui::Button("Screenshot", buttonSize))
@@ -206,14 +206,14 @@ void ToolsSection()
         ImGui::TextWrapped("%s", screenshotMessage.c_str());
 
     if (ImGui::Button("Run all scenes", buttonSize))
-        StartTour();
+        shell.requests.startTour = true;
     Remember("Run all scenes");
-    if (TourRunning())
-        ImGui::TextWrapped("Scene %d of %d; any key or click stops", TourRow() + 1, testCount);
+    if (shell.tour.running)
+        ImGui::TextWrapped("Scene %d of %d; any key or click stops", shell.tour.row + 1, shell.testCount);
 
     float value = PanelScale();
     ImGui::SetNextItemWidth(k_fieldWidth * PanelScale());
-    if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", kNumberField))
+    if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", k_numberField))
         SetPanelScale(value);
     RememberNumberField("UI Scale");
     ImGui::TextDisabled("Tab hides the panel");
