@@ -7,7 +7,6 @@
 #include <GL/glu.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -40,10 +39,15 @@ void ResetCamera()
     shell.settings.viewCenter = k_homeCenter;
 }
 
+// The main loop ends after this event, and main returns the status once the
+// toolkit has closed the window and the display: exiting here, the
+// toolkit's exit handler would close them after the graphics driver's own
+// exit handlers have run.
 void Quit(int status)
 {
+    shell.quitting = true;
+    shell.exitStatus = status;
     glutLeaveMainLoop();
-    exit(status);
 }
 
 float Milliseconds(Clock::duration duration) { return std::chrono::duration<float, std::milli>(duration).count(); }

@@ -31,7 +31,8 @@ void Timer(int);
 void Pause(int);
 void SingleStep(int);
 void Restart(int);
-// Leaves the main loop; the process then ends with this status.
+// Leaves the main loop; the process then ends with this status
+// (shell.exitStatus).
 void Exit(int code);
 
 // Input with an explicit modifier state (what glutGetModifiers reports).

@@ -113,6 +113,9 @@ int main(int argc, char** argv)
     if (tour)
         StartTour();
     glutTimerFunc(16, Timer, 0);
+    // Esc, Quit and a window closed by the window manager all end the loop;
+    // the toolkit then closes the window and the display before it returns.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
-    return 0;
+    return shell.exitStatus;
 }

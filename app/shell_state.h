@@ -54,6 +54,9 @@ struct ShellState
     FrameStats frameStats; // step and frame times of the last frames
     Tour tour;
     PanelRequests requests;
+
+    bool quitting = false; // the main loop is being left
+    int exitStatus = 0;    // what the process returns then
 };
 
 extern ShellState shell;

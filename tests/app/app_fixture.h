@@ -50,6 +50,8 @@ protected:
         shell.testIndex = 0;
         shell.rMouseDown = false;
         shell.requests = PanelRequests();
+        shell.quitting = false;
+        shell.exitStatus = -1;
         StartShell();
         Resize(640, 480);
     }

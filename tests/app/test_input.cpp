@@ -103,6 +103,19 @@ TEST_F(ShellTest, ShellKeysAreConsumedAndEverythingElseReachesTheScene)
     EXPECT_EQ(shell.test, spy) << "upper-case R does not restart";
 }
 
+// Esc leaves the main loop with status 0; the process ends once the loop
+// has returned (and the toolkit has closed its window), not inside the key's
+// callback. The scene is not deleted.
+TEST_F(ShellTest, EscLeavesTheMainLoopWithStatusZero)
+{
+    SpyScene* spy = InstallSpy();
+    Keyboard(27, 0, 0);
+    EXPECT_TRUE(shell.quitting);
+    EXPECT_EQ(shell.exitStatus, 0);
+    EXPECT_EQ(shell.test, spy);
+    EXPECT_EQ(spy->keys, "");
+}
+
 TEST_F(ShellTest, EveryReleasedKeyReachesTheScene)
 {
     SpyScene* spy = InstallSpy();

@@ -7,6 +7,7 @@ const int kVelItersField[2] = {470, 46};
 const int kHertzField[2] = {470, 80};
 const int kAabbsCheckBox[2] = {458, 220};
 const int kPauseButton[2] = {538, 364};
+const int kQuitButton[2] = {538, 415};
 const int kSceneList[2] = {540, 28};
 
 TEST_F(PanelTest, TypingIntoAFieldGoesToThePanelAndAppliesOnEnter)
@@ -157,6 +158,18 @@ TEST_F(PanelTest, CheckBoxesAndButtonsChangeTheLiveSettings)
     Click(kPauseButton);
     EXPECT_EQ(shell.settings.pause, 0);
     EXPECT_EQ(spy->mouseDowns, 0) << "clicks on the panel never reach the scene";
+}
+
+// The Quit button asks; the frame loop leaves the main loop with status 0 at
+// the end of the frame, and the process ends once the loop has returned.
+TEST_F(PanelTest, QuitButtonLeavesTheMainLoopAtTheEndOfTheFrame)
+{
+    Click(kQuitButton);
+    EXPECT_TRUE(shell.quitting);
+    EXPECT_EQ(shell.exitStatus, 0);
+    EXPECT_FALSE(shell.requests.quit) << "the request was not taken";
+    EXPECT_EQ(shell.test, spy);
+    EXPECT_EQ(shell.settings.pause, 0) << "the click pressed another button";
 }
 
 } // namespace
