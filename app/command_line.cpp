@@ -1,5 +1,10 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -7,6 +12,7 @@ namespace {
 const char* const k_tourOption = "--tour";
 // Toolkit options that take the next argument as their value.
 const char* const k_optionsWithValue[] = {"-display", "-geometry"};
+const char* const k_usage = "scenelab [--tour] [-display NAME] [-geometry WxH+X+Y] [FILE.json]";
 
 bool TakesValue(const char* option)
 {
@@ -72,4 +78,28 @@ const char* LastOptionValue(int argc, char** argv, const char* option, bool* inc
         value = argv[++i];
     }
     return value;
+}
+
+std::string LeftoverArgument(int argc, char** argv)
+{
+    if (argc < 2)
+        return std::string();
+    const std::string argument = argv[1];
+    if (argument[0] == '-')
+        return "unknown option '" + argument + "' (usage: " + k_usage + ")";
+    return "one document at a time: '" + argument + "' is a second one (usage: " + k_usage + ")";
+}
+
+std::string DocumentProblem(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY);
+    int problem = fd < 0 ? errno : 0;
+    struct stat status;
+    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+        problem = EISDIR;
+    if (fd >= 0)
+        close(fd);
+    if (problem == 0)
+        return std::string();
+    return "cannot open the document '" + path + "': " + strerror(problem);
 }

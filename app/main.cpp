@@ -65,6 +65,20 @@ bool DisplayOpens(int argc, char** argv)
     return false;
 }
 
+// Says in one line what of the command line cannot be used (once the
+// toolkit has taken its own options): an argument that nothing took, or a
+// document that does not open. True when all of it can.
+bool CommandLineTaken(int argc, char** argv, const std::string* document)
+{
+    std::string problem = LeftoverArgument(argc, argv);
+    if (problem.empty() && document)
+        problem = DocumentProblem(*document);
+    if (problem.empty())
+        return true;
+    fprintf(stderr, "scenelab: %s\n", problem.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +100,10 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     if (!sizeGiven)
         glutInitWindowSize(shell.width, shell.height);
+    if (!CommandLineTaken(argc, argv, openDocument ? &document : nullptr)) {
+        glutExit();
+        return 2;
+    }
     // The depth buffer keeps the drawing order of batched primitives.
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     char title[64];

@@ -346,6 +346,7 @@ void PanelDraw()
             ImGui::ClosePopupToLevel(0, false);
         sceneListOpen = false;
     }
+    TourNotice();
     ImGui::Render();
     editingField = TextFieldBeingEdited();
 

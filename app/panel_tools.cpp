@@ -29,6 +29,12 @@ const int k_previewedMatches = 8;
 bool screenshotRequested = false;
 std::string screenshotMessage;
 std::string saveWorldMessage;
+// The newest of the two, which the message box shows (null before either).
+const std::string* newestMessage = nullptr;
+// The message box is always this tall, with or without a message.
+const int k_messageLines = 3;
+// The tour's notice stands this far from the view's bottom left corner.
+const float k_noticeMargin = 6.0f;
 // The Open field: a document's file name, opened on Enter.
 char openText[1024] = "";
 // The Tools section was just opened: scroll so that it shows.
@@ -112,11 +118,19 @@ void PlotTimes(const char* id, const char* label, const TimeSeries& series)
                      ImVec2(0.0f, k_plotHeight * PanelScale()));
 }
 
-// The working folder with a '/', or nothing when it cannot be told.
+// The working folder, or nothing when it cannot be told.
 std::string WorkingFolder()
 {
     char folder[4096];
-    return getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : std::string();
+    return getcwd(folder, sizeof(folder)) ? std::string(folder) : std::string();
+}
+
+// "Saved NAME in FOLDER": the name first, so that a box too narrow for a
+// long folder still shows it.
+std::string SavedMessage(const std::string& name)
+{
+    std::string folder = WorkingFolder();
+    return "Saved " + name + (folder.empty() ? "" : " in " + folder);
 }
 
 void TakeScreenshot()
@@ -124,20 +138,44 @@ void TakeScreenshot()
     shell.test->m_debugDraw.Flush();
     RgbImage image = ReadPixels(shell.tx, shell.ty, shell.tw, shell.th);
     std::string name, error;
-    if (!SavePng(image, ScreenshotStem(shell.entry->name, time(nullptr)), &name, &error)) {
+    if (!SavePng(image, ScreenshotStem(shell.entry->name, time(nullptr)), &name, &error))
         screenshotMessage = "Screenshot failed: " + error;
-        return;
-    }
-    screenshotMessage = "Saved " + WorkingFolder() + name;
+    else
+        screenshotMessage = SavedMessage(name);
+    newestMessage = &screenshotMessage;
 }
 
 void SaveRunningWorld()
 {
     std::string name, error;
     if (SaveWorld(shell.test->m_world, shell.entry->name, time(nullptr), &name, &error))
-        saveWorldMessage = "Saved " + WorkingFolder() + name;
+        saveWorldMessage = SavedMessage(name);
     else
         saveWorldMessage = "Save world failed: " + error;
+    newestMessage = &saveWorldMessage;
+}
+
+// What the tools said last, in a box of its own that is always as tall as
+// k_messageLines lines, so that no control moves when a message comes (a
+// longer one is cut; pointing at the box shows it whole). Before any
+// message, it says where the files go.
+void MessageBox()
+{
+    float height = k_messageLines * ImGui::GetTextLineHeight();
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::BeginChild("##messages", ImVec2(-1.0f, height), false, flags);
+    if (newestMessage) {
+        ImGui::TextWrapped("%s", newestMessage->c_str());
+        if (ImGui::IsWindowHovered())
+            ImGui::SetTooltip("%s", newestMessage->c_str());
+    } else {
+        std::string folder = WorkingFolder();
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("Screenshots and worlds go to %s", folder.empty() ? "the working folder" : folder.c_str());
+        ImGui::PopStyleColor();
+    }
+    ImGui::EndChild();
+    Remember("Messages");
 }
 
 void OpenField()
@@ -195,6 +233,7 @@ void ToolsSection()
     if (!open)
         return;
 
+    MessageBox();
     PlotTimes("##step", "Step", shell.frameStats.step);
     PlotTimes("##frame", "Frame", shell.frameStats.frame);
 
@@ -202,14 +241,10 @@ void ToolsSection()
     if (ImGui::Button("Screenshot", buttonSize))
         screenshotRequested = true;
     Remember("Screenshot");
-    if (!screenshotMessage.empty())
-        ImGui::TextWrapped("%s", screenshotMessage.c_str());
 
     if (ImGui::Button("Run all scenes", buttonSize))
         shell.requests.startTour = true;
     Remember("Run all scenes");
-    if (shell.tour.running)
-        ImGui::TextWrapped("Scene %d of %d; any key or click stops", shell.tour.row + 1, shell.testCount);
 
     float value = PanelScale();
     ImGui::SetNextItemWidth(k_fieldWidth * PanelScale());
@@ -224,8 +259,6 @@ void ToolsSection()
     if (ImGui::Button("Save world", buttonSize))
         SaveRunningWorld();
     Remember("Save world");
-    if (!saveWorldMessage.empty())
-        ImGui::TextWrapped("%s", saveWorldMessage.c_str());
 
     OpenField();
 
@@ -233,6 +266,20 @@ void ToolsSection()
         ScrollToShow(top, classicBottom);
         scrollToTools = false;
     }
+}
+
+void TourNotice()
+{
+    if (!shell.tour.running)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(k_noticeMargin, float(shell.th) - k_noticeMargin), ImGuiCond_Always,
+                            ImVec2(0.0f, 1.0f));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                             ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::Begin("##tour", nullptr, flags);
+    ImGui::Text("Tour: scene %d of %d; any key or click stops it", shell.tour.row + 1, shell.testCount);
+    ImGui::End();
 }
 
 void ForgetDrawnControls() { drawnControls.clear(); }

@@ -17,6 +17,9 @@ void TitleAndFilter();
 bool FilterKeeps(const char* title);
 // The collapsible Tools section, closed at first.
 void ToolsSection();
+// While a tour runs, a line over the view's bottom left corner says so and
+// how to stop it, whether the panel and its Tools show or not.
+void TourNotice();
 
 // The places of named controls (PanelControlCenter) are those of one frame.
 void ForgetDrawnControls();
@@ -25,10 +28,12 @@ void ForgetDrawnControls();
 void TakeRequestedScreenshot();
 
 // Centre (window pixels) of a named control of the panel as last drawn:
-// "Filter", "Tools", "Screenshot", "Save world", "Open", "Run all scenes",
-// "UI Scale". False if it was not drawn in the last frame.
+// "Filter", "Tools", "Messages" (the tools' message box), "Screenshot",
+// "Save world", "Open", "Run all scenes", "UI Scale". False if it was not
+// drawn in the last frame.
 bool PanelControlCenter(const char* name, int* x, int* y);
-// What the last screenshot said: where it went, or why it failed.
+// What the last screenshot said: where it went ("Saved NAME in FOLDER"), or
+// why it failed.
 const char* PanelScreenshotMessage();
 // What the last Save world said: where the document went, or why it failed.
 const char* PanelSaveWorldMessage();

@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -294,7 +296,8 @@ TEST_F(PanelTest, ScreenshotButtonWritesTheViewAsShown)
         EXPECT_TRUE(NamedAfterTitleAndTime(file, "Top-down_car")) << file;
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        EXPECT_EQ(std::string(PanelScreenshotMessage()), "Saved " + file) << "working folder " << cwd;
+        EXPECT_EQ(std::string(PanelScreenshotMessage()), "Saved " + added[0] + " in " + folder.Path())
+            << "working folder " << cwd;
 
         RgbImage png;
         ASSERT_TRUE(ReadPng(file, &png)) << file;
@@ -386,6 +389,97 @@ TEST_F(PanelTest, RunAllScenesButtonStartsTheTourFromTheFirstRow)
     EXPECT_EQ(shell.settings.pause, 0);
     Frames(k_tourFramesPerScene);
     EXPECT_EQ(shell.testSelection, 1) << "the tour did not move on after its frames";
+}
+
+TEST_F(PanelTest, TourNoticeShowsOverTheViewWithToolsOpenClosedOrThePanelHidden)
+{
+    const struct
+    {
+        const char* name;
+        bool toolsOpen;
+        bool panelShown;
+    } cases[] = {{"Tools closed", false, true}, {"Tools open", true, true}, {"the panel hidden", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.toolsOpen)
+            OpenTools();
+        SetPanelShown(c.panelShown);
+        RefreshProjection();
+        Frames(2);
+        // The bottom left corner of the view; the spy's empty world draws nothing there.
+        const int x = 0, y = shell.th - 40, w = 400, h = 40;
+        EXPECT_EQ(LitPixels(x, y, w, h), 0) << "something over the view before the tour";
+        StartTour(1000);
+        Frames(2);
+        EXPECT_GT(LitPixels(x, y, w, h), 2000) << "no notice of the tour";
+        StopTour();
+        Frames(2);
+        EXPECT_EQ(LitPixels(x, y, w, h), 0) << "the notice stays after the tour";
+        SetPanelShown(true);
+        RefreshProjection();
+    }
+}
+
+// ---- The tools' messages -------------------------------------------------------
+
+// Where the panel's named controls stand, as last drawn.
+std::map<std::string, std::pair<int, int>> ControlPlaces()
+{
+    std::map<std::string, std::pair<int, int>> places;
+    for (const char* name :
+         {"Filter", "Tools", "Messages", "Screenshot", "Run all scenes", "UI Scale", "Save world", "Open"}) {
+        int x, y;
+        if (PanelControlCenter(name, &x, &y))
+            places[name] = std::make_pair(x, y);
+    }
+    return places;
+}
+
+// A screenshot's or a saved world's message, short or longer than its box,
+// moves no control: a click where one stood still lands on it.
+TEST_F(PanelTest, ToolMessagesLeaveEveryControlWhereItWas)
+{
+    const struct
+    {
+        const char* name;
+        size_t folderNameLength; // of a folder made for the case; 0: none
+    } cases[] = {{"a short working folder", 0}, {"a working folder too long for the box", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        const std::string inner(c.folderNameLength, 'f');
+        if (!inner.empty()) {
+            ASSERT_TRUE(mkdir(inner.c_str(), 0700) == 0 && chdir(inner.c_str()) == 0);
+        }
+        Frames(2);
+        OpenTools();
+        ScrollPanelDown();
+        const std::map<std::string, std::pair<int, int>> places = ControlPlaces();
+        ASSERT_EQ(places.size(), 8u) << "a named control is not drawn";
+        int boxX, boxY;
+        ASSERT_TRUE(PanelControlCenter("Messages", &boxX, &boxY));
+        const std::vector<unsigned char> emptyBox = ShownPixels(boxX - 80, boxY - 15, 160, 30);
+
+        ClickControl("Screenshot");
+        Frames(1); // the message comes with the screenshot, after the frame's panel
+        ASSERT_EQ(std::string(PanelScreenshotMessage()).rfind("Saved ", 0), 0u) << PanelScreenshotMessage();
+        EXPECT_EQ(ControlPlaces(), places) << "a control moved when the screenshot's message came";
+        const std::vector<unsigned char> screenshotBox = ShownPixels(boxX - 80, boxY - 15, 160, 30);
+        EXPECT_TRUE(screenshotBox != emptyBox) << "the box does not show the message";
+
+        ClickControl("Save world");
+        Frames(1);
+        ASSERT_EQ(std::string(PanelSaveWorldMessage()).rfind("Saved ", 0), 0u) << PanelSaveWorldMessage();
+        EXPECT_EQ(ControlPlaces(), places) << "a control moved when Save world's message came";
+        EXPECT_TRUE(ShownPixels(boxX - 80, boxY - 15, 160, 30) != screenshotBox)
+            << "the box does not show the newest message";
+
+        if (!inner.empty()) {
+            for (const std::string& file : WorkingFolder::FilesIn("."))
+                remove(file.c_str());
+            ASSERT_TRUE(chdir(folder.Path().c_str()) == 0 && rmdir(inner.c_str()) == 0);
+        }
+    }
 }
 
 // ---- UI scale -----------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "app/document_scene.h"
 #include "app/save_world.h"
 #include "app/scene_rows.h"
-#include "app/command_line.h"
 #include "app/screenshot.h"
 #include "physics/two_sided.h"
 #include "worldjson/sorvex.h"
@@ -178,7 +177,7 @@ TEST_F(WorldToolsTest, SaveWorldButtonWritesAFileAndSaysWhere)
     std::vector<std::string> files = folder.Files();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].rfind("Web-", 0), 0u) << files[0];
-    EXPECT_EQ(std::string(PanelSaveWorldMessage()), "Saved " + folder.Path() + "/" + files[0]);
+    EXPECT_EQ(std::string(PanelSaveWorldMessage()), "Saved " + files[0] + " in " + folder.Path());
     EXPECT_EQ(CountsOfFile(files[0]), CountsOf(shell.test->m_world));
 }
 
@@ -392,42 +391,6 @@ TEST_F(WorldToolsTest, ManyMessagesShowTheFirstTwentyAndHowManyMore)
     ASSERT_EQ(messages.size(), 21u);
     EXPECT_EQ(messages[0].rfind("Skipped body 0", 0), 0u) << messages[0];
     EXPECT_EQ(messages[20], "and 10 more lines");
-}
-
-// ---- The command line --------------------------------------------------------
-
-TEST(DocumentArgument, TheFirstArgumentThatIsNoOptionIsTheDocument)
-{
-    const struct
-    {
-        std::vector<std::string> args;
-        const char* document; // null: none
-        std::vector<std::string> left;
-    } cases[] = {
-        {{"scenelab", "w.json"}, "w.json", {"scenelab"}},
-        {{"scenelab", "-display", ":3", "w.json", "-iconic"}, "w.json", {"scenelab", "-display", ":3", "-iconic"}},
-        {{"scenelab", "-geometry", "800x600", "-sync"}, nullptr, {"scenelab", "-geometry", "800x600", "-sync"}},
-        {{"scenelab", "a.json", "b.json"}, "a.json", {"scenelab", "b.json"}},
-        {{"scenelab", "-display"}, nullptr, {"scenelab", "-display"}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> copies = c.args;
-        std::vector<char*> argv;
-        for (std::string& s : copies)
-            argv.push_back(&s[0]);
-        argv.push_back(nullptr);
-        int argc = int(c.args.size());
-        std::string path;
-        bool found = TakeDocumentArgument(&argc, argv.data(), &path);
-        SCOPED_TRACE(c.args.size());
-        EXPECT_EQ(found, c.document != nullptr);
-        if (c.document) {
-            EXPECT_EQ(path, c.document);
-        }
-        std::vector<std::string> left(argv.begin(), argv.begin() + argc);
-        EXPECT_EQ(left, c.left);
-        EXPECT_EQ(argv[argc], nullptr);
-    }
 }
 
 } // namespace
