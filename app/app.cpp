@@ -2,11 +2,13 @@
 
 #include "app/panel.h"
 #include "app/scene_rows.h"
+#include "app/window_limit.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -137,8 +139,32 @@ b2Vec2 ScreenToWorld(int x, int y)
     return p;
 }
 
+bool FitWindow(int w, int h)
+{
+    WindowSize asked;
+    asked.width = w;
+    asked.height = h;
+    WindowSize fitted = FitWithin(asked, DrawableLimit());
+    // The line comes once for each time a size is reduced: the window
+    // system may report the large size again before the smaller one arrives.
+    static WindowSize refused;
+    shell.windowFits = fitted.width == w && fitted.height == h;
+    if (shell.windowFits) {
+        refused = WindowSize();
+        return true;
+    }
+    if (refused.width != w || refused.height != h)
+        fprintf(stderr, "scenelab: a window of %d x %d is more than this OpenGL can draw; it is made %d x %d\n", w,
+                h, fitted.width, fitted.height);
+    refused = asked;
+    glutReshapeWindow(fitted.width, fitted.height);
+    return false;
+}
+
 void Resize(int w, int h)
 {
+    if (!FitWindow(w, h))
+        return;
     shell.width = w;
     shell.height = h;
     SetScreenTextWindowSize(w, h);
@@ -147,6 +173,8 @@ void Resize(int w, int h)
 
 void SimulationLoop()
 {
+    if (!shell.windowFits)
+        return; // until the window has a size the context can draw
     Clock::time_point frameStart = Clock::now();
     if (frameStarted)
         shell.frameStats.frame.Add(Milliseconds(frameStart - lastFrameStart));

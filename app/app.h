@@ -15,6 +15,12 @@ void ViewBounds(b2Vec2* lower, b2Vec2* upper);
 void RefreshProjection();
 b2Vec2 ScreenToWorld(int x, int y);
 
+// Keeps the window within what the OpenGL context can draw: a larger size is
+// reduced (glutReshapeWindow) with one line on standard error, and frames
+// wait until the window has the smaller size (shell.windowFits). True when
+// the size fits.
+bool FitWindow(int w, int h);
+
 // Window-system callbacks.
 void SimulationLoop();
 void Resize(int w, int h);

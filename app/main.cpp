@@ -27,19 +27,22 @@ const char* ChosenDisplay(int argc, char** argv, bool* incomplete)
     return name != nullptr && *name != '\0' ? name : nullptr;
 }
 
-// Whether a "-geometry" gives the window both a width and a height. The
-// toolkit takes the size from any geometry it is given, and one without a
-// size (a position alone) leaves it with whatever its parser did not write.
-bool GeometryGivesSize(int argc, char** argv)
+// The window size a "-geometry" asks for; false when it gives none (no
+// geometry, or a position alone).
+bool AskedWindowSize(int argc, char** argv, int* w, int* h)
 {
     bool incomplete;
     const char* geometry = LastOptionValue(argc, argv, "-geometry", &incomplete);
     if (geometry == nullptr)
         return false;
     int x, y;
-    unsigned int w, h;
+    unsigned int width, height;
     const int size = WidthValue | HeightValue;
-    return (XParseGeometry(geometry, &x, &y, &w, &h) & size) == size;
+    if ((XParseGeometry(geometry, &x, &y, &width, &height) & size) != size)
+        return false;
+    *w = int(width);
+    *h = int(height);
+    return true;
 }
 
 // Says in one line why there is no window, when the toolkit could not open
@@ -91,15 +94,16 @@ int main(int argc, char** argv)
     if (!DisplayOpens(argc, argv))
         return 1;
 
-    // The default size comes before the toolkit reads its options, so that
-    // -geometry can override it; a -geometry without a size (a position
-    // alone) leaves the toolkit with an undefined size, and the default
-    // stands again then.
-    const bool sizeGiven = GeometryGivesSize(argc, argv);
-    glutInitWindowSize(shell.width, shell.height);
+    // The window is made at the default size, whatever -geometry says, and
+    // given the size asked for once its context tells how large a window it
+    // can draw: made larger than that, the driver's buffers are past it too,
+    // and a smaller size later does not mend them. (The toolkit takes a size
+    // from any geometry, and one without a size, a position alone, leaves it
+    // with whatever its parser did not write.) -geometry's position stands.
+    int askedWidth = shell.width, askedHeight = shell.height;
+    const bool sizeAsked = AskedWindowSize(argc, argv, &askedWidth, &askedHeight);
     glutInit(&argc, argv);
-    if (!sizeGiven)
-        glutInitWindowSize(shell.width, shell.height);
+    glutInitWindowSize(shell.width, shell.height);
     if (!CommandLineTaken(argc, argv, openDocument ? &document : nullptr)) {
         glutExit();
         return 2;
@@ -110,6 +114,8 @@ int main(int argc, char** argv)
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);
     shell.mainWindow = glutCreateWindow(title);
+    if (sizeAsked && FitWindow(askedWidth, askedHeight))
+        glutReshapeWindow(askedWidth, askedHeight);
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);

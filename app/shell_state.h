@@ -38,6 +38,7 @@ struct ShellState
     float viewZoom = 1.0f;
 
     int width = 640, height = 480;   // the window, as last resized
+    bool windowFits = true;          // within what the OpenGL context can draw
     int tx = 0, ty = 0, tw = 0, th = 0; // the view: the window left of the panel
     int mainWindow = 0;
 

@@ -1,8 +1,12 @@
 #include "tests/app/app_fixture.h"
 
+#include "app/window_limit.h"
+
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -217,6 +221,66 @@ TEST_F(ShellTest, RightDragKeepsTheGrabbedPointUnderTheCursorAndReachesTheScene)
     b2Vec2 centre = shell.settings.viewCenter;
     MouseMotion(10, 10);
     EXPECT_EQ(shell.settings.viewCenter, centre);
+}
+
+TEST(WindowLimit, EachSideIsBroughtWithinTheLimit)
+{
+    const struct
+    {
+        int w, h, limitW, limitH, fittedW, fittedH;
+    } cases[] = {
+        {640, 480, 16384, 16384, 640, 480},       {32767, 32767, 16384, 16384, 16384, 16384},
+        {20000, 100, 16384, 8192, 16384, 100},    {100, 9000, 16384, 8192, 100, 8192},
+        {16384, 16384, 16384, 16384, 16384, 16384},
+    };
+    for (const auto& c : cases) {
+        WindowSize size, limit;
+        size.width = c.w;
+        size.height = c.h;
+        limit.width = c.limitW;
+        limit.height = c.limitH;
+        WindowSize fitted = FitWithin(size, limit);
+        EXPECT_EQ(fitted.width, c.fittedW) << c.w << " x " << c.h;
+        EXPECT_EQ(fitted.height, c.fittedH) << c.w << " x " << c.h;
+    }
+}
+
+// A size past what the context can draw: the shell does not take it, draws
+// no frame until a size within the limit comes, and says so once each time
+// a size is reduced.
+TEST_F(ShellTest, AWindowPastWhatTheContextDrawsIsReducedAndFramesWait)
+{
+    SpyScene* spy = InstallSpy();
+    const WindowSize limit = DrawableLimit();
+    ASSERT_GT(limit.width, 0);
+    ASSERT_GT(limit.height, 0);
+    const struct
+    {
+        int w, h;
+    } cases[] = {{limit.width + 1, 480}, {640, limit.height + 100}, {limit.width + 7, limit.height + 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        int steps = spy->steps;
+        testing::internal::CaptureStderr();
+        Resize(c.w, c.h);
+        Resize(c.w, c.h); // the window system may report it again
+        SimulationLoop();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(shell.windowFits);
+        EXPECT_EQ(spy->steps, steps) << "a frame was drawn at a size the context cannot draw";
+        EXPECT_EQ(shell.width, 640) << "the shell took the size";
+        EXPECT_EQ(shell.height, 480) << "the shell took the size";
+        char expected[200];
+        snprintf(expected, sizeof(expected),
+                 "scenelab: a window of %d x %d is more than this OpenGL can draw; it is made %d x %d\n", c.w, c.h,
+                 std::min(c.w, limit.width), std::min(c.h, limit.height));
+        EXPECT_EQ(said, expected);
+
+        Resize(640, 480); // the smaller size arrives
+        SimulationLoop();
+        EXPECT_TRUE(shell.windowFits);
+        EXPECT_EQ(spy->steps, steps + 1) << "frames did not come back";
+    }
 }
 
 TEST_F(ShellTest, SceneMovingTheCameraRefreshesTheProjectionInTheSameFrame)
