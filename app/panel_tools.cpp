@@ -31,8 +31,11 @@ std::string screenshotMessage;
 std::string saveWorldMessage;
 // The newest of the two, which the message box shows (null before either).
 const std::string* newestMessage = nullptr;
-// The message box is always this tall, with or without a message.
+// The message box is always this tall, with or without a message; the
+// whole message shows when the pointer rests on it, wrapped at this many
+// font heights.
 const int k_messageLines = 3;
+const float k_tooltipColumns = 30.0f;
 // The tour's notice stands this far from the view's bottom left corner.
 const float k_noticeMargin = 6.0f;
 // The Open field: a document's file name, opened on Enter.
@@ -166,8 +169,13 @@ void MessageBox()
     ImGui::BeginChild("##messages", ImVec2(-1.0f, height), false, flags);
     if (newestMessage) {
         ImGui::TextWrapped("%s", newestMessage->c_str());
-        if (ImGui::IsWindowHovered())
-            ImGui::SetTooltip("%s", newestMessage->c_str());
+        if (ImGui::IsWindowHovered()) {
+            ImGui::BeginTooltip();
+            ImGui::PushTextWrapPos(k_tooltipColumns * ImGui::GetFontSize());
+            ImGui::TextUnformatted(newestMessage->c_str());
+            ImGui::PopTextWrapPos();
+            ImGui::EndTooltip();
+        }
     } else {
         std::string folder = WorkingFolder();
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
