@@ -130,8 +130,6 @@ void SetSpringFrequency(b2WheelJoint* joint, float frequencyHz, float dampingRat
     b2LinearStiffness(stiffness, damping, frequencyHz, dampingRatio, joint->GetBodyA(), joint->GetBodyB());
     joint->SetStiffness(stiffness);
     joint->SetDamping(damping);
-    // The next step takes this as the spring to keep.
-    detail::ForgetKeptSpring(joint);
     // A resting car would otherwise sleep through the change.
     joint->GetBodyA()->SetAwake(true);
     joint->GetBodyB()->SetAwake(true);

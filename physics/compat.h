@@ -88,7 +88,8 @@ void SetSpring(b2WeldJointDef& def, float frequencyHz, float dampingRatio);
 // Wheel joint suspension: frequency 0 is no spring (free travel).
 void SetSpring(b2WheelJointDef& def, float frequencyHz, float dampingRatio);
 // Changes a wheel joint's suspension at run time, waking both bodies so the
-// new spring acts at once; compat::StepWorld then keeps the new frequency.
+// new spring acts at once; compat::StepWorld then keeps the new frequency
+// (a stiffness other than the one the last step set is a new spring).
 void SetSpringFrequency(b2WheelJoint* joint, float frequencyHz, float dampingRatio);
 
 // Effective mass used by the linear conversions (0 for two static bodies).

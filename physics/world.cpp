@@ -242,13 +242,6 @@ const KeptSpring* FindKeptSpring(const b2Joint* joint)
     return &found->second;
 }
 
-void ForgetKeptSpring(const b2Joint* joint)
-{
-    b2Joint* j = const_cast<b2Joint*>(joint);
-    if (WorldRecord* record = FindRecord(j->GetBodyA()->GetWorld()))
-        record->springs.erase(joint);
-}
-
 const GearPair* FindGearPair(const WorldRecord& record, const b2Joint* gear)
 {
     for (const GearPair& pair : record.gearPairs)

@@ -64,8 +64,6 @@ WorldRecord& RecordFor(const b2World* world);
 // The kept spring of a joint while the joint still carries the stiffness and
 // damping the last step gave it; null otherwise.
 const KeptSpring* FindKeptSpring(const b2Joint* joint);
-// Lets the next step take the joint's spring afresh from its stiffness.
-void ForgetKeptSpring(const b2Joint* joint);
 
 // The extra pair a gear keeps apart, or null.
 const GearPair* FindGearPair(const WorldRecord& record, const b2Joint* gear);
