@@ -112,7 +112,7 @@ std::vector<DrawCall> Drawn(b2World& world, RecordingDraw& draw, uint32 flags)
 // ---- joints -------------------------------------------------------------------
 
 // Two boxes a little apart and turned, so origins, anchors and centres of
-// mass all differ; a static ground.
+// mass all differ; a static ground off the world's origin.
 struct JointWorld
 {
     WorldPtr world = MakeWorld(b2Vec2(0.0f, 0.0f));
@@ -127,6 +127,11 @@ struct JointWorld
         a->SetTransform(b2Vec2(-1.0f, 2.0f), 0.3f);
         b = DynamicBox(*world, b2Vec2(2.0f, 3.0f));
         b->SetTransform(b2Vec2(2.0f, 3.0f), -0.5f);
+        // A heavy lump on each, so no centre of mass is at its body's origin.
+        b2PolygonShape lump;
+        lump.SetAsBox(0.2f, 0.2f, b2Vec2(0.4f, -0.3f), 0.0f);
+        a->CreateFixture(&lump, 5.0f);
+        b->CreateFixture(&lump, 5.0f);
         compat::SetDebugDraw(world.get(), &draw);
     }
 };
