@@ -84,10 +84,11 @@ bool ReadSpring(b2Joint* joint, float& stiffness, float& damping)
     return stiffness > 0.0f;
 }
 
-bool Carries(const KeptSpring& kept, b2Joint* joint, float stiffness, float damping)
+// Any other stiffness or damping was set since the last step: a spring
+// changed through the library, or a new joint in a destroyed one's memory.
+bool Carries(const KeptSpring& kept, float stiffness, float damping)
 {
-    return kept.type == joint->GetType() && kept.bodyA == joint->GetBodyA() && kept.bodyB == joint->GetBodyB() &&
-           kept.stiffness == stiffness && kept.damping == damping;
+    return kept.stiffness == stiffness && kept.damping == damping;
 }
 
 // Takes the joint's spring as the one it keeps: its frequency and ratio are
@@ -98,8 +99,7 @@ bool Adopt(b2Joint* joint, float stiffness, float damping, KeptSpring& kept)
     float mass = LinearSpringMass(joint->GetBodyA(), joint->GetBodyB());
     if (!(mass > 0.0f))
         return false;
-    kept = KeptSpring{joint->GetType(), joint->GetBodyA(), joint->GetBodyB(), stiffness, damping, mass, 1.0f,
-                      stiffness, damping, 0};
+    kept = KeptSpring{stiffness, damping, mass, 1.0f, stiffness, damping, 0};
     return true;
 }
 
@@ -131,7 +131,7 @@ bool TuneSpringJoint(b2World* world, WorldRecord*& record, b2Joint* joint)
         record = &RecordFor(world);
     }
     auto found = record->springs.find(joint);
-    if (found != record->springs.end() && (!soft || !Carries(found->second, joint, stiffness, damping))) {
+    if (found != record->springs.end() && (!soft || !Carries(found->second, stiffness, damping))) {
         record->springs.erase(found);
         found = record->springs.end();
     }
@@ -237,7 +237,7 @@ const KeptSpring* FindKeptSpring(const b2Joint* joint)
     if (found == record->springs.end())
         return nullptr;
     float stiffness = 0.0f, damping = 0.0f;
-    if (!ReadSpring(j, stiffness, damping) || !Carries(found->second, j, stiffness, damping))
+    if (!ReadSpring(j, stiffness, damping) || !Carries(found->second, stiffness, damping))
         return nullptr;
     return &found->second;
 }

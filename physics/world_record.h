@@ -17,9 +17,6 @@ namespace detail {
 // left by a destroyed joint whose memory a new joint reuses.
 struct KeptSpring
 {
-    b2JointType type;
-    const b2Body* bodyA;
-    const b2Body* bodyB;
     float stiffness0, damping0, mass0;
     float scale;
     float stiffness, damping;

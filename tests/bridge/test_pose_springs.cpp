@@ -2,6 +2,7 @@
 // from the effective mass of the pose (compat::StepWorld), and what the
 // readers report for them.
 #include "bridge_world.h"
+#include "physics/world_record.h"
 #include "tests/support/spring_probe.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,19 @@ const PoseCase kPoseCases[] = {
          chassis->SetAngularVelocity(3.0f);
          b2Body* wheel = DynamicBall(w, chassis->GetWorldPoint(b2Vec2(0.8f, -0.6f)), 0.4f);
          return WheelSpring(w, chassis, wheel, chassis->GetWorldVector(b2Vec2(0.0f, 1.0f)), 4.0f, 0.7f);
+     }},
+    {"WheelPulledOntoItsLine", 3.0f, 0.4f, PoseCase::Varies,
+     [](b2World& w) {
+         // The wheel starts 0.4 off its axis line, so body A's lever arm
+         // reaches to the wheel, not to the mount, until the line holds it.
+         b2Body* chassis = TurnedBox(w, b2Vec2(0.0f, 2.0f), 0.3f, 3.0f);
+         b2Body* wheel = DynamicBall(w, chassis->GetWorldPoint(b2Vec2(1.2f, -0.6f)), 0.4f);
+         b2WheelJointDef def;
+         def.Initialize(chassis, wheel, chassis->GetWorldPoint(b2Vec2(0.8f, -0.6f)),
+                        chassis->GetWorldVector(b2Vec2(0.0f, 1.0f)));
+         def.localAnchorB.SetZero();
+         compat::SetSpring(def, 3.0f, 0.4f);
+         return w.CreateJoint(&def);
      }},
     {"WheelOnAStaticMount", 2.0f, 0.2f, PoseCase::Plain,
      [](b2World& w) {
@@ -278,6 +292,28 @@ TEST(KeptSpring, JointsWithoutASpringAreLeftAlone)
         EXPECT_EQ(spring_probe::Damping(j), 0.0f);
     }
     EXPECT_TRUE(compat::IsRope(rope));
+}
+
+// What the bridge keeps goes with the joints and the world it was kept for.
+TEST(KeptSpring, EntriesGoWithTheirJointsAndTheirWorld)
+{
+    WorldPtr world = MakeWorld();
+    b2Joint* a = kPoseCases[0].build(*world);
+    b2Joint* b = kPoseCases[1].build(*world);
+    kPoseCases[4].build(*world);
+    StepBridged(*world, 2);
+    const compat::detail::WorldRecord* record = compat::detail::FindRecord(world.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->springs.size(), 3u);
+
+    world->DestroyJoint(a);
+    world->DestroyBody(b->GetBodyB());
+    StepBridged(*world, 1);
+    EXPECT_EQ(record->springs.size(), 1u);
+
+    const b2World* gone = world.get();
+    world.reset();
+    EXPECT_EQ(compat::detail::FindRecord(gone), nullptr);
 }
 
 } // namespace
