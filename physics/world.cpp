@@ -275,10 +275,9 @@ b2Joint* CreateGearJoint(b2World* world, const b2GearJointDef& def)
 
     detail::WorldRecord& record = detail::RecordFor(world);
     record.gearPairs.push_back(detail::GearPair{gear, def.joint1, def.joint2, a, b, record.stamp});
+    // Contacts the pair already has: the library flags those between the
+    // definition's bodies for filtering at the next step.
     detail::UpdateFilter(world, record);
-    // Contacts the pair already has are filtered again at the next step.
-    for (b2Fixture* f = def.bodyA->GetFixtureList(); f; f = f->GetNext())
-        f->Refilter();
     return gear;
 }
 
