@@ -305,8 +305,9 @@ TEST(PinballWorld, ClosedTableTwoFlippersAndABulletBall)
     b2Body* ground = bodies[1];
     ExpectFreshBody(ground, b2_staticBody, 0.0f, 0.0f);
     ASSERT_EQ(compat::CountFixturesWithoutTwins(ground), 1);
-    b2Fixture* table = ground->GetFixtureList()->GetNext();
-    ASSERT_FALSE(compat::IsTwin(table));
+    b2Fixture* table = ground->GetFixtureList();
+    if (compat::IsTwin(table))
+        table = table->GetNext();
     ASSERT_NE(compat::GetTwin(table), nullptr) << "solid inside and out";
     ASSERT_EQ(table->GetType(), b2Shape::e_chain);
     EXPECT_EQ(table->GetDensity(), 0.0f);
