@@ -23,6 +23,7 @@
 #include "app/app.h"
 #include "app/panel.h"
 #include "gldraw/gl_target.h"
+#include "physics/world.h"
 #include "scenes/registry.h"
 
 #include <GL/freeglut.h>
@@ -114,12 +115,12 @@ TestEntry emptyViewEntry = {"(empty view)", [] { return new Test; }};
 // with the start-up camera and the drawing asked for.
 void StartInShell(int row, bool everyOption)
 {
-    delete test;
-    entry = row == k_emptyView ? &emptyViewEntry : &g_testEntries[row];
+    delete shell.test;
+    shell.entry = row == k_emptyView ? &emptyViewEntry : &g_testEntries[row];
     srand(0);
-    test = entry->factory();
-    settings = DrawingSettings(everyOption);
-    viewZoom = 1.0f;
+    shell.test = shell.entry->factory();
+    shell.settings = DrawingSettings(everyOption);
+    shell.viewZoom = 1.0f;
     RefreshProjection();
 }
 
@@ -183,7 +184,7 @@ void Batching(benchmark::State& state, int row, bool everyOption)
 {
     Clock::time_point start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT);
-    scene->m_world->DebugDraw();
+    compat::DrawDebugData(scene->m_world);
     scene->m_debugDraw.Flush();
     glFinish();
     return Milliseconds(Clock::now() - start);
@@ -216,7 +217,7 @@ void Replay(benchmark::State& state, int row)
             if (i % k_replayEvery != k_replayEvery - 1)
                 continue;
             // What the flush hands OpenGL, kept as a display list.
-            scene->m_world->DebugDraw();
+            compat::DrawDebugData(scene->m_world);
             glNewList(list, GL_COMPILE);
             scene->m_debugDraw.Flush();
             glEndList();
@@ -250,11 +251,11 @@ int main(int argc, char** argv)
     StartShell();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(width, height);
-    mainWindow = glutCreateWindow("frame benchmark");
+    glutInitWindowSize(shell.width, shell.height);
+    shell.mainWindow = glutCreateWindow("frame benchmark");
     InstallGlDrawTarget();
     PanelInit();
-    Resize(width, height); // as the first reshape does
+    Resize(shell.width, shell.height); // as the first reshape does
 
     benchmark::RegisterBenchmark("Frame/(empty view)/default", Frame, k_emptyView, false)
         ->Iterations(1)
@@ -284,5 +285,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    glutExit(); // the window and the display close while the graphics driver is whole
     return 0;
 }

@@ -9,6 +9,7 @@ const int kVelItersField[2] = {470, 46};
 const int kHertzField[2] = {470, 80};
 const int kAabbsCheckBox[2] = {458, 220};
 const int kPauseButton[2] = {538, 364};
+const int kQuitButton[2] = {538, 415};
 const int kSceneList[2] = {540, 28};
 
 TEST_F(PanelTest, TypingIntoAFieldGoesToThePanelAndAppliesOnEnter)
@@ -16,9 +17,9 @@ TEST_F(PanelTest, TypingIntoAFieldGoesToThePanelAndAppliesOnEnter)
     Click(kVelItersField);
     ASSERT_TRUE(PanelEditingField());
     Type("25");
-    EXPECT_EQ(settings.velocityIterations, 8) << "no value is applied halfway through typing";
+    EXPECT_EQ(shell.settings.velocityIterations, 8) << "no value is applied halfway through typing";
     PressEnter();
-    EXPECT_EQ(settings.velocityIterations, 25);
+    EXPECT_EQ(shell.settings.velocityIterations, 25);
     EXPECT_EQ(spy->keys, "");
     EXPECT_EQ(spy->keysUp, "");
     EXPECT_EQ(spy->mouseDowns, 0);
@@ -30,15 +31,15 @@ TEST_F(PanelTest, FieldsKeepTheirLimits)
     Click(kHertzField);
     Type("1");
     PressEnter();
-    EXPECT_EQ(settingsHz, 5.0f);
+    EXPECT_EQ(shell.settingsHz, 5.0f);
     Click(kHertzField);
     Type("900");
     PressEnter();
-    EXPECT_EQ(settingsHz, 200.0f);
+    EXPECT_EQ(shell.settingsHz, 200.0f);
     Click(kVelItersField);
     Type("0");
     PressEnter();
-    EXPECT_EQ(settings.velocityIterations, 1);
+    EXPECT_EQ(shell.settings.velocityIterations, 1);
     LeaveField();
 }
 
@@ -46,11 +47,11 @@ TEST_F(PanelTest, AfterAClickOnTheViewKeysReachTheShellAgain)
 {
     Click(kVelItersField);
     KeyboardWithModifiers('p', 0, 0, 0);
-    EXPECT_EQ(settings.pause, 0) << "'p' typed into a field does not pause";
+    EXPECT_EQ(shell.settings.pause, 0) << "'p' typed into a field does not pause";
     LeaveField();
     EXPECT_FALSE(PanelEditingField());
     Keyboard('p', 0, 0);
-    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
     Keyboard('w', 0, 0);
     EXPECT_EQ(spy->keys, "w");
 }
@@ -74,7 +75,7 @@ TEST_F(PanelTest, CameraKeysDoNotLeaveKeysHeldInThePanel)
     Click(kHertzField);
     Type("120");
     PressEnter();
-    EXPECT_EQ(settingsHz, 120.0f);
+    EXPECT_EQ(shell.settingsHz, 120.0f);
     LeaveField();
 }
 
@@ -97,7 +98,7 @@ TEST_F(PanelTest, KeysTypedBetweenTwoFramesAreAllTaken)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings.velocityIterations = 8;
+        shell.settings.velocityIterations = 8;
         Click(kVelItersField);
         ASSERT_TRUE(PanelEditingField());
         testing::internal::CaptureStderr();
@@ -108,7 +109,7 @@ TEST_F(PanelTest, KeysTypedBetweenTwoFramesAreAllTaken)
         }
         Frames(20);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(settings.velocityIterations, c.expected);
+        EXPECT_EQ(shell.settings.velocityIterations, c.expected);
         EXPECT_EQ(spy->keys, "");
         LeaveField();
     }
@@ -126,7 +127,7 @@ TEST_F(PanelTest, RepeatedPressesOfAHeldKeyAllCount)
     KeyboardUp(kBackspace, 0, 0);
     PressEnter();
     Frames(10);
-    EXPECT_EQ(settings.velocityIterations, 12);
+    EXPECT_EQ(shell.settings.velocityIterations, 12);
     LeaveField();
 }
 
@@ -142,8 +143,8 @@ TEST_F(PanelTest, EscClosesTheOpenSceneList)
     Frames(2);
     EXPECT_FALSE(AnyPopupOpen());
     EXPECT_FALSE(PanelTakesKey(kEscape)) << "Esc quits again once the list is closed";
-    EXPECT_EQ(testSelection, 0);
-    EXPECT_EQ(test, spy);
+    EXPECT_EQ(shell.testSelection, 0);
+    EXPECT_EQ(shell.test, spy);
     EXPECT_EQ(spy->keys, "");
     EXPECT_EQ(spy->keysUp, "");
 }
@@ -151,13 +152,13 @@ TEST_F(PanelTest, EscClosesTheOpenSceneList)
 TEST_F(PanelTest, CheckBoxesAndButtonsChangeTheLiveSettings)
 {
     Click(kAabbsCheckBox);
-    EXPECT_EQ(settings.drawAABBs, 1);
+    EXPECT_EQ(shell.settings.drawAABBs, 1);
     Click(kAabbsCheckBox);
-    EXPECT_EQ(settings.drawAABBs, 0);
+    EXPECT_EQ(shell.settings.drawAABBs, 0);
     Click(kPauseButton);
-    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
     Click(kPauseButton);
-    EXPECT_EQ(settings.pause, 0);
+    EXPECT_EQ(shell.settings.pause, 0);
     EXPECT_EQ(spy->mouseDowns, 0) << "clicks on the panel never reach the scene";
 }
 
@@ -174,21 +175,21 @@ TEST_F(PanelTest, APanelDrawnFromItsImageShowsTheSamePixels)
     MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, kPauseButton[0], kPauseButton[1], 0); // hovered: new draw data
     PanelPassiveMotion(kPauseButton[0], kPauseButton[1]);
     Frames(1);
-    const std::vector<unsigned char> drawn = ShownPixels(0, 0, width, height);
+    const std::vector<unsigned char> drawn = ShownPixels(0, 0, shell.width, shell.height);
     const int before = PanelImageFrames();
     Frames(3);
     ASSERT_GT(PanelImageFrames(), before) << "the unchanged panel was never drawn from its image";
-    const std::vector<unsigned char> fromImage = ShownPixels(0, 0, width, height);
+    const std::vector<unsigned char> fromImage = ShownPixels(0, 0, shell.width, shell.height);
     int differing = 0, firstX = -1, firstY = -1;
     for (size_t i = 0; i < drawn.size(); i += 3)
         if (drawn[i] != fromImage[i] || drawn[i + 1] != fromImage[i + 1] || drawn[i + 2] != fromImage[i + 2])
             if (differing++ == 0) {
-                firstX = int(i / 3) % width;
-                firstY = int(i / 3) / width;
+                firstX = int(i / 3) % shell.width;
+                firstY = int(i / 3) / shell.width;
             }
     EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ") from the top left";
-    const int edge = width - PanelWidth() - 1; // the view's last column
-    EXPECT_NE(drawn[size_t(height / 2 * width + edge) * 3 + 1], 0) << "the box is under the panel's edge";
+    const int edge = shell.width - PanelWidth() - 1; // the view's last column
+    EXPECT_NE(drawn[size_t(shell.height / 2 * shell.width + edge) * 3 + 1], 0) << "the box is under the panel's edge";
 }
 
 // What a panel's draw data puts left of the panel's edge blends over the
@@ -196,12 +197,12 @@ TEST_F(PanelTest, APanelDrawnFromItsImageShowsTheSamePixels)
 // over the view of that frame, also while the rest comes from the image.
 TEST_F(PanelTest, WhatThePanelDrawsOverTheViewIsDrawnEveryFrame)
 {
-    const int left = width - PanelWidth();
+    const int left = shell.width - PanelWidth();
     ImDrawList list(ImGui::GetDrawListSharedData());
     list._ResetForNewFrame();
-    list.PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(float(width), float(height)));
+    list.PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(float(shell.width), float(shell.height)));
     list.PushTextureID(ImGui::GetIO().Fonts->TexID);
-    list.AddRectFilled(ImVec2(float(left), 0.0f), ImVec2(float(width), float(height)), IM_COL32(40, 40, 40, 255));
+    list.AddRectFilled(ImVec2(float(left), 0.0f), ImVec2(float(shell.width), float(shell.height)), IM_COL32(40, 40, 40, 255));
     // Half over the view, translucent.
     list.AddRectFilled(ImVec2(float(left - 20), 100.0f), ImVec2(float(left + 20), 140.0f), IM_COL32(255, 0, 0, 128));
     ImDrawList* lists[1] = {&list};
@@ -211,7 +212,7 @@ TEST_F(PanelTest, WhatThePanelDrawsOverTheViewIsDrawnEveryFrame)
     data.CmdListsCount = 1;
     data.TotalVtxCount = list.VtxBuffer.Size;
     data.TotalIdxCount = list.IdxBuffer.Size;
-    data.DisplaySize = ImVec2(float(width), float(height));
+    data.DisplaySize = ImVec2(float(shell.width), float(shell.height));
     data.FramebufferScale = ImVec2(1.0f, 1.0f);
 
     const int before = PanelImageFrames();
@@ -220,7 +221,7 @@ TEST_F(PanelTest, WhatThePanelDrawsOverTheViewIsDrawnEveryFrame)
         glClearColor(0.0f, view, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        RenderPanel(&data, left, width, height);
+        RenderPanel(&data, left, shell.width, shell.height);
         const std::vector<unsigned char> over = ShownPixels(left - 10, 120, 1, 1);
         const std::vector<unsigned char> beside = ShownPixels(left - 30, 120, 1, 1);
         const std::vector<unsigned char> inside = ShownPixels(left + 10, 120, 1, 1);
@@ -230,6 +231,18 @@ TEST_F(PanelTest, WhatThePanelDrawsOverTheViewIsDrawnEveryFrame)
         EXPECT_NEAR(inside[1], 40 / 2, 1) << "frame " << frame << ": the panel's own background under it";
     }
     EXPECT_GE(PanelImageFrames(), before + 2) << "the last frames came from the image";
+}
+
+// The Quit button asks; the frame loop leaves the main loop with status 0 at
+// the end of the frame, and the process ends once the loop has returned.
+TEST_F(PanelTest, QuitButtonLeavesTheMainLoopAtTheEndOfTheFrame)
+{
+    Click(kQuitButton);
+    EXPECT_TRUE(shell.quitting);
+    EXPECT_EQ(shell.exitStatus, 0);
+    EXPECT_FALSE(shell.requests.quit) << "the request was not taken";
+    EXPECT_EQ(shell.test, spy);
+    EXPECT_EQ(shell.settings.pause, 0) << "the click pressed another button";
 }
 
 } // namespace
