@@ -128,6 +128,7 @@ TEST(DebugDraw, TheWorldsOwnDrawingReachesEveryCallKind)
     auto recording = std::make_unique<RecordingTarget>(log);
     world.DebugDraw();
     recording.reset();
+    draw.Flush(); // nothing left in the batch for the tests that follow
     EXPECT_EQ(log.Count(DrawKind::SolidCircle), 1);
     EXPECT_EQ(log.Count(DrawKind::SolidPolygon), 1);
     EXPECT_GE(log.Count(DrawKind::Segment), 1);
