@@ -32,9 +32,7 @@ TEST_F(ShellTest, StartsOnTheFirstRowWithTheHomeCamera)
     EXPECT_NE(shell.test, nullptr);
     EXPECT_EQ(shell.settings.viewCenter, b2Vec2(0.0f, 20.0f));
     EXPECT_EQ(shell.viewZoom, 1.0f);
-    int rows = 0;
-    while (g_testEntries[rows].name != nullptr)
-        ++rows;
+    const int rows = SceneCount();
     EXPECT_EQ(shell.testCount, rows);
     EXPECT_EQ(g_testEntries[rows].factory, nullptr);
 }

@@ -1,6 +1,7 @@
 // What the drawing leaves on screen and in the OpenGL state, read back from
 // the window: the point size after a point on either drawing path, and the
 // screen text's colour, place and orientation.
+#include "gldraw/gl_target.h"
 #include "tests/support/scene_driver.h"
 
 #include <GL/gl.h>
