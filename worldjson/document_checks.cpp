@@ -192,7 +192,7 @@ void Fields::fail(const std::string& problem)
 float Fields::number(const char* key, float defaultValue, Range range)
 {
     const Json::Value* value = present(key);
-    if (value == nullptr)
+    if (value == nullptr || value->isNull())
         return defaultValue;
     float result = 0.0f;
     if (!decode(key, *value, result))
@@ -203,7 +203,7 @@ float Fields::number(const char* key, float defaultValue, Range range)
 b2Vec2 Fields::vector(const char* key, b2Vec2 defaultValue, Range range)
 {
     const Json::Value* value = present(key);
-    if (value == nullptr)
+    if (value == nullptr || value->isNull())
         return defaultValue;
     if (value->isNumeric()) {
         if (value->asDouble() == 0.0)
@@ -219,7 +219,8 @@ b2Vec2 Fields::vector(const char* key, b2Vec2 defaultValue, Range range)
     const Json::Value* x = nullptr;
     const Json::Value* y = nullptr;
     FindXY(*value, x, y);
-    if ((x && !decode(key, *x, v.x)) || (y && !decode(key, *y, v.y)))
+    // A null component is a missing one: 0.
+    if ((x && !x->isNull() && !decode(key, *x, v.x)) || (y && !y->isNull() && !decode(key, *y, v.y)))
         return defaultValue;
     if (!inRange(key, v.x, range) || !inRange(key, v.y, range))
         return defaultValue;
@@ -239,7 +240,7 @@ bool Fields::vertices(const char* key, std::vector<b2Vec2>& result, size_t minCo
     const Json::Value* xs = nullptr;
     const Json::Value* ys = nullptr;
     FindXY(*value, xs, ys);
-    if (xs == nullptr || ys == nullptr || !xs->isArray() || !ys->isArray()) {
+    if (xs == nullptr || ys == nullptr || xs->isNull() || ys->isNull() || !xs->isArray() || !ys->isArray()) {
         fail(name(key) + " needs \"x\" and \"y\" arrays");
         return false;
     }
@@ -258,12 +259,15 @@ bool Fields::vertices(const char* key, std::vector<b2Vec2>& result, size_t minCo
     }
     result.resize(count);
     ArrayWalk<const Json::Value> xWalk(*xs), yWalk(*ys);
-    const Json::Value& missing = Json::Value::nullSingleton();
     for (size_t i = 0; i < count; ++i) {
         b2Vec2& v = result[i];
         const Json::Value* x = xWalk.next();
         const Json::Value* y = yWalk.next();
-        if (!decode(key, x ? *x : missing, v.x) || !decode(key, y ? *y : missing, v.y))
+        // A null element, or a gap in an array built in code, is a missing
+        // component: 0.
+        v.x = 0.0f;
+        v.y = 0.0f;
+        if ((x && !x->isNull() && !decode(key, *x, v.x)) || (y && !y->isNull() && !decode(key, *y, v.y)))
             return false;
         if (!inRange(key, v.x, kCoordinateRange) || !inRange(key, v.y, kCoordinateRange))
             return false;

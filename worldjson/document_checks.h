@@ -126,7 +126,9 @@ std::string Describe(const char* kind, size_t index, const std::string& name);
 // Reads the members of one document object with their checks. The first
 // problem is kept and later reads give their defaults, so a caller reads
 // everything it needs and then asks whether it all passed. A member that
-// is present but JSON null is of the wrong type, like any other.
+// is present but JSON null counts as missing for floats, vectors (and
+// their components) and vertex lists (and their elements); for flags,
+// integers and names it is a value of the wrong type.
 class Fields
 {
 public:
