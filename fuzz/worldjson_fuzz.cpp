@@ -24,8 +24,9 @@ void Step(b2World* world)
 
 // Problems a written document may legitimately meet when read back: the
 // format stores inertia about the body origin, so a body whose inertia about
-// its centre of mass is a sliver of that can round below the reader's
-// threshold; and a gear joint coupling two joints on the same body B is
+// its centre of mass is a sliver of that can round to nothing, and Box2D sums
+// a body's fixtures in list order, which reading reverses, so a body at the
+// edge of rounding may fail on the reversed sum; and a gear joint coupling two joints on the same body B is
 // written with that body as both of its bodies, which Box2D cannot create.
 bool IsFormatLimit(const std::string& problem)
 {

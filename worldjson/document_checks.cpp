@@ -370,56 +370,113 @@ bool IsFiniteInBodyFrame(const b2Body* body, const b2Vec2& worldPoint)
 
 // ---------------------------------------------------------------------------
 // Mass
+//
+// Box2D 2.4.1 computes a dynamic body's mass in single precision, as
+// b2Body::ResetMassData and b2Body::SetMassData do below, and aborts when
+// the rotational inertia left about the centre of mass is not above 0. The
+// checks repeat those computations operation for operation (the library is
+// built for plain SSE arithmetic, without fused multiply-adds, as this code
+// is), so what they refuse is exactly what Box2D would fail on: no margin.
+
+enum class MassFault
+{
+    none,
+    overflow,    // the mass, the centre or the inertia is not finite
+    tinyMass,    // 1 / mass is not finite
+    noInertia,   // Box2D's assertion: no inertia left about the centre
+    tinyInertia, // 1 / inertia about the centre is not finite
+};
+
+struct MassOutcome
+{
+    MassFault fault;
+    float value; // the mass or the inertia that is too small
+};
+
+// b2Body::ResetMassData's running sums, added fixture by fixture in the
+// order of the body's list (newest first).
+struct MassSum
+{
+    float mass = 0.0f;
+    b2Vec2 moment{0.0f, 0.0f};
+    float inertia = 0.0f;
+
+    void add(const b2MassData& data)
+    {
+        mass += data.mass;
+        moment += data.mass * data.center;
+        inertia += data.I;
+    }
+};
 
 namespace {
 
 const char* const kTooSmall = ", too small for Box2D to invert";
 
-// The mass, centre and central inertia b2Body::ResetMassData gives a
-// dynamic body from its fixtures, in the order Box2D sums them.
-struct FixtureMass
+// What ResetMassData makes of the sums of a dynamic body.
+MassOutcome Outcome(const MassSum& sum, bool fixedRotation)
 {
-    float mass = 0.0f;
-    b2Vec2 center{0.0f, 0.0f};
-    float central = 0.0f;
-    bool rotates = false;
-};
-
-// `extra` is a fixture about to be created: Box2D puts it first in the list.
-FixtureMass SumFixtureMass(const b2Body* body, const b2FixtureDef* extra = nullptr)
-{
-    FixtureMass sum;
-    float inertia = 0.0f;
-    auto add = [&](const b2Shape* shape, float density) {
-        if (density == 0.0f)
-            return;
-        b2MassData data;
-        shape->ComputeMass(&data, density);
-        sum.mass += data.mass;
-        sum.center += data.mass * data.center;
-        inertia += data.I;
-    };
-    if (extra)
-        add(extra->shape, extra->density);
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        add(f->GetShape(), f->GetDensity());
+    b2Vec2 center = sum.moment;
     if (sum.mass > 0.0f)
-        sum.center *= 1.0f / sum.mass;
-    sum.rotates = inertia > 0.0f && !body->IsFixedRotation();
-    if (sum.rotates)
-        sum.central = inertia - sum.mass * b2Dot(sum.center, sum.center);
+        center *= 1.0f / sum.mass;
+    bool rotates = sum.inertia > 0.0f && !fixedRotation;
+    if (!std::isfinite(sum.mass) || (rotates && !std::isfinite(sum.inertia)))
+        return {MassFault::overflow, 0.0f};
+    // (An infinite inverse also leaves the centre NaN.)
+    if (sum.mass > 0.0f && !HasFiniteInverse(sum.mass))
+        return {MassFault::tinyMass, sum.mass};
+    if (!center.IsValid())
+        return {MassFault::overflow, 0.0f};
+    if (!rotates)
+        return {MassFault::none, 0.0f};
+    float central = sum.inertia - sum.mass * b2Dot(center, center);
+    if (!(central > 0.0f))
+        return {MassFault::noInertia, central};
+    if (!HasFiniteInverse(central))
+        return {MassFault::tinyInertia, central};
+    return {MassFault::none, 0.0f};
+}
+
+// Why adding a fixture leaves body `bodyIndex` with this outcome.
+std::string FixtureProblem(const MassOutcome& outcome, size_t bodyIndex)
+{
+    std::string body = "body " + std::to_string(bodyIndex);
+    switch (outcome.fault) {
+    case MassFault::none:
+        return std::string();
+    case MassFault::overflow:
+        return "its mass would overflow the mass or rotational inertia of " + body;
+    case MassFault::tinyMass:
+        return "its mass would give " + body + " a mass of " + FormatNumber(outcome.value) + kTooSmall;
+    case MassFault::noInertia:
+        return "its mass would leave " + body + " without rotational inertia about its centre of mass";
+    case MassFault::tinyInertia:
+        return "its mass would give " + body + " a rotational inertia of " + FormatNumber(outcome.value) +
+               " about its centre of mass" + kTooSmall;
+    }
+    return std::string();
+}
+
+// Box2D's sums over a body's fixture list, optionally with a fixture about
+// to be created (CreateFixture puts it first).
+MassSum ListSum(const b2Body* body, const b2FixtureDef* extra = nullptr)
+{
+    MassSum sum;
+    b2MassData data;
+    if (extra && extra->density != 0.0f) {
+        extra->shape->ComputeMass(&data, extra->density);
+        sum.add(data);
+    }
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() == 0.0f)
+            continue;
+        f->GetMassData(&data);
+        sum.add(data);
+    }
     return sum;
 }
 
-// Why Box2D could not invert the mass or inertia of this sum.
-std::string SumProblem(const FixtureMass& sum)
-{
-    if (!std::isfinite(sum.mass) || !sum.center.IsValid() || (sum.rotates && !std::isfinite(sum.central)))
-        return "overflow its mass or rotational inertia";
-    if ((sum.mass > 0.0f && !HasFiniteInverse(sum.mass)) || (sum.rotates && !HasFiniteInverse(sum.central)))
-        return "give it a mass or rotational inertia too small for Box2D to invert";
-    return std::string();
-}
+bool HasNoMass(const b2MassData& data) { return data.mass == 0.0f && data.I == 0.0f; }
 
 } // namespace
 
@@ -429,13 +486,13 @@ std::string MassDataProblem(const b2Body* body, const b2MassData& data)
         return std::string();
     if (data.mass > 0.0f && !HasFiniteInverse(data.mass))
         return "\"massData-mass\" is " + FormatNumber(data.mass) + kTooSmall;
-    if (!compat::IsValidMassData(body, data))
-        return "\"massData-I\" leaves no rotational inertia about \"massData-center\"";
     if (!(data.I > 0.0f) || body->IsFixedRotation())
         return std::string();
     // As b2Body::SetMassData computes it.
     float mass = data.mass > 0.0f ? data.mass : 1.0f;
     float central = data.I - mass * b2Dot(data.center, data.center);
+    if (!(central > 0.0f))
+        return "\"massData-I\" leaves no rotational inertia about \"massData-center\"";
     if (HasFiniteInverse(central))
         return std::string();
     if (data.center.x == 0.0f && data.center.y == 0.0f)
@@ -444,41 +501,130 @@ std::string MassDataProblem(const b2Body* body, const b2MassData& data)
            " about \"massData-center\"" + kTooSmall;
 }
 
-std::string DensityPlan::problem(const b2FixtureDef& def, size_t bodyIndex) const
-{
-    if (!def.shape || !(def.density > 0.0f))
-        return std::string();
-    std::string body = "body " + std::to_string(bodyIndex);
-    b2MassData data;
-    def.shape->ComputeMass(&data, def.density);
-    float mass = m_mass + data.mass;
-    b2Vec2 moment = m_moment + data.mass * data.center;
-    float inertia = m_inertia + data.I;
-    if (!std::isfinite(mass) || !moment.IsValid() || !std::isfinite(inertia))
-        return "its mass would overflow the mass or rotational inertia of " + body;
-    if (mass > 0.0f && !HasFiniteInverse(mass))
-        return "its mass would give " + body + " a mass of " + FormatNumber(mass) + kTooSmall;
-    if (!(inertia > 0.0f) || m_fixedRotation)
-        return std::string();
-    b2Vec2 center = mass > 0.0f ? (1.0f / mass) * moment : moment;
-    float central = inertia - (mass > 0.0f ? mass : 1.0f) * b2Dot(center, center);
-    if (!(central > 1.0e-5f * inertia))
-        return "its mass would leave " + body + " without rotational inertia about its centre of mass";
-    if (!HasFiniteInverse(central))
-        return "its mass would give " + body + " a rotational inertia of " + FormatNumber(central) +
-               " about its centre of mass" + kTooSmall;
-    return std::string();
-}
-
 std::string FixtureMassProblem(const b2Body* body, const b2FixtureDef& def, size_t bodyIndex)
 {
     if (!def.shape || body->GetType() != b2_dynamicBody || !(def.density > 0.0f))
         return std::string();
-    std::string name = "body " + std::to_string(bodyIndex);
-    if (!compat::CanCreateFixture(body, def))
-        return "its mass would leave " + name + " without rotational inertia about its centre of mass";
-    std::string problem = SumProblem(SumFixtureMass(body, &def));
-    return problem.empty() ? problem : "its mass would " + problem + " (" + name + ")";
+    return FixtureProblem(Outcome(ListSum(body, &def), body->IsFixedRotation()), bodyIndex);
+}
+
+// ---------------------------------------------------------------------------
+// DensityPlan
+
+namespace {
+
+// Unit roundoff of single precision.
+constexpr double kRoundoff = 0x1p-24;
+// Past these sizes a float sum stays far from overflow and underflow, so
+// the error bound below holds.
+constexpr double kSafelyLarge = 1.0e37;
+constexpr double kSafelySmall = 1.0e-30;
+
+} // namespace
+
+std::string DensityPlan::problem(const b2FixtureDef& def, size_t bodyIndex)
+{
+    m_candidateValid = false;
+    if (!def.shape || !(def.density > 0.0f))
+        return std::string();
+    def.shape->ComputeMass(&m_candidate, def.density);
+    m_candidateValid = true;
+    if (HasNoMass(m_candidate))
+        return std::string(); // adds nothing to sums that passed already
+    MassOutcome outcome;
+    if (!certainOutcome(outcome)) {
+        if (m_exactBudget >= int64_t(m_masses.size()) + 1) {
+            m_exactBudget -= int64_t(m_masses.size()) + 1;
+            outcome = Outcome(exactSum(), m_fixedRotation);
+        } else {
+            outcome = nearOutcome();
+        }
+    }
+    return FixtureProblem(outcome, bodyIndex);
+}
+
+// Box2D's own float sums with the candidate added: it comes first in the
+// list, then the accepted fixtures newest first.
+MassSum DensityPlan::exactSum() const
+{
+    MassSum sum;
+    sum.add(m_candidate);
+    for (size_t i = m_masses.size(); i-- > 0;)
+        sum.add(m_masses[i]);
+    return sum;
+}
+
+// The sums in double precision with the candidate added, and a bound on how
+// far Box2D's float computation of the inertia about the centre can stray
+// from the exact value (rounding of k terms: each float sum of k terms is
+// within (k - 1) u of its value, and the division, products and squares
+// add a few u more; a factor 2 to spare covers the double arithmetic).
+// Decides when the bound leaves no doubt: everything far from overflow and
+// underflow, and the inertia about the centre farther from 0 than the
+// bound. Terms of either sign (a polygon's inertia can round below 0) make
+// the bound unsound, and are left to the exact sum.
+bool DensityPlan::certainOutcome(MassOutcome& outcome) const
+{
+    const b2MassData& c = m_candidate;
+    if (m_irregular || !(c.mass > 0.0f) || c.I < 0.0f || !std::isfinite(c.mass) || !std::isfinite(c.I) ||
+        !c.center.IsValid())
+        return false;
+    double k = double(m_masses.size() + 1);
+    double g = (k + 10.0) * kRoundoff;
+    if (g > 0.25)
+        return false;
+    g /= 1.0 - g;
+    double mass = m_sums.mass + c.mass;
+    double mx = m_sums.momentX + double(c.mass) * c.center.x;
+    double my = m_sums.momentY + double(c.mass) * c.center.y;
+    double inertia = m_sums.inertia + c.I;
+    double spread = m_sums.spread + double(c.mass) * (std::fabs(c.center.x) + std::fabs(c.center.y));
+    double moment = std::sqrt(mx * mx + my * my);
+    double shift = (mx * mx + my * my) / mass;
+    double limit = kSafelyLarge / (1.0 + g);
+    if (mass > limit || inertia > limit || spread > limit || shift > limit || mass * (1.0 - g) < kSafelySmall)
+        return false;
+    bool rotates = inertia > 0.0 && !m_fixedRotation;
+    if (!rotates) {
+        outcome = {MassFault::none, 0.0f};
+        return true;
+    }
+    double bound = 4.0 * g * (inertia + shift + (2.0 * moment * spread + spread * spread) / mass) + k * 1.0e-37;
+    double central = inertia - shift;
+    if (central - bound > kSafelySmall) {
+        outcome = {MassFault::none, 0.0f};
+        return true;
+    }
+    if (central + bound < 0.0) {
+        outcome = {MassFault::noInertia, float(central)};
+        return true;
+    }
+    return false;
+}
+
+// The outcome as the double sums give it, for bodies past the budget of
+// exact sums; finish() checks Box2D's own sum.
+MassOutcome DensityPlan::nearOutcome() const
+{
+    const b2MassData& c = m_candidate;
+    double mass = m_sums.mass + c.mass;
+    double mx = m_sums.momentX + double(c.mass) * c.center.x;
+    double my = m_sums.momentY + double(c.mass) * c.center.y;
+    double inertia = m_sums.inertia + c.I;
+    double shift = mass > 0.0 ? (mx * mx + my * my) / mass : 0.0;
+    bool rotates = inertia > 0.0 && !m_fixedRotation;
+    if (!(mass <= FLT_MAX) || !(inertia <= FLT_MAX) || !(std::fabs(mx) <= FLT_MAX) || !(std::fabs(my) <= FLT_MAX))
+        return {MassFault::overflow, 0.0f};
+    if (mass > 0.0 && !HasFiniteInverse(float(mass)))
+        return {MassFault::tinyMass, float(mass)};
+    if (!rotates)
+        return {MassFault::none, 0.0f};
+    double central = inertia - shift;
+    if (!(central > 0.0))
+        return {MassFault::noInertia, float(central)};
+    if (!HasFiniteInverse(float(central)))
+        return {MassFault::tinyInertia, float(central)};
+    return {MassFault::none, 0.0f};
 }
 
 void DensityPlan::add(b2Fixture* fixture, float density, const b2FixtureDef& def)
@@ -489,13 +635,22 @@ void DensityPlan::add(b2Fixture* fixture, float density, const b2FixtureDef& def
     b2Fixture* newest = fixture->GetBody()->GetFixtureList();
     if (newest != fixture)
         m_pending.push_back({newest, density});
-    if (def.shape) {
-        b2MassData data;
-        def.shape->ComputeMass(&data, density);
-        m_mass += data.mass;
-        m_moment += data.mass * data.center;
-        m_inertia += data.I;
-    }
+    // Edges and chains (made without def.shape) have no mass.
+    if (!m_candidateValid && !def.shape)
+        return;
+    if (!m_candidateValid)
+        def.shape->ComputeMass(&m_candidate, density);
+    m_candidateValid = false;
+    const b2MassData& c = m_candidate;
+    if (HasNoMass(c))
+        return;
+    m_masses.push_back(c);
+    m_irregular = m_irregular || c.mass < 0.0f || c.I < 0.0f;
+    m_sums.mass += c.mass;
+    m_sums.momentX += double(c.mass) * c.center.x;
+    m_sums.momentY += double(c.mass) * c.center.y;
+    m_sums.inertia += c.I;
+    m_sums.spread += double(c.mass) * (std::fabs(c.center.x) + std::fabs(c.center.y));
 }
 
 std::string DensityPlan::finish(b2Body* body)
@@ -504,28 +659,21 @@ std::string DensityPlan::finish(b2Body* body)
         return std::string();
     for (const auto& entry : m_pending)
         entry.first->SetDensity(entry.second);
-    // Box2D's sum over the fixture list, checked by the bridge: a dense
-    // edge has no mass, so it only triggers the check.
-    b2EdgeShape nothing;
-    nothing.SetTwoSided(b2Vec2(0.0f, 0.0f), b2Vec2(1.0f, 0.0f));
-    b2FixtureDef probe;
-    probe.shape = &nothing;
-    probe.density = 1.0f;
-    std::string problem;
-    if (!compat::CanCreateFixture(body, probe)) {
-        problem = "its fixtures leave it no rotational inertia about its centre of mass";
-    } else {
-        std::string sumProblem = SumProblem(SumFixtureMass(body));
-        if (!sumProblem.empty())
-            problem = "its fixtures " + sumProblem;
+    // Box2D's own sum over the fixture list as it now stands. Each fixture
+    // was checked as it came, so this only fails for fixtures that were
+    // past the budget of exact sums and decided on the double sums.
+    MassOutcome outcome = Outcome(ListSum(body), body->IsFixedRotation());
+    if (outcome.fault == MassFault::none) {
+        body->ResetMassData();
+        return std::string();
     }
-    if (!problem.empty()) {
-        for (const auto& entry : m_pending)
-            entry.first->SetDensity(0.0f);
-        return problem;
-    }
-    body->ResetMassData();
-    return problem;
+    for (const auto& entry : m_pending)
+        entry.first->SetDensity(0.0f);
+    if (outcome.fault == MassFault::noInertia)
+        return "its fixtures leave it no rotational inertia about its centre of mass";
+    if (outcome.fault == MassFault::overflow)
+        return "its fixtures overflow its mass or rotational inertia";
+    return "its fixtures give it a mass or rotational inertia too small for Box2D to invert";
 }
 
 } // namespace worldjson

@@ -187,9 +187,12 @@ bool IsFiniteInBodyFrame(const b2Body* body, const b2Vec2& worldPoint);
 // fixed rotation; static and kinematic bodies ignore mass data.
 std::string MassDataProblem(const b2Body* body, const b2MassData& data);
 
-// Why body->CreateFixture(&def) would abort or leave the body a mass or
-// rotational inertia Box2D cannot invert; empty when it is fine.
+// Why body->CreateFixture(&def) would abort, overflow or leave the body a
+// mass or rotational inertia Box2D cannot invert; empty when it is fine.
 std::string FixtureMassProblem(const b2Body* body, const b2FixtureDef& def, size_t bodyIndex);
+
+struct MassOutcome;
+struct MassSum;
 
 // The fixtures of a dynamic body are created without density and given it
 // all at once: b2Body::CreateFixture recomputes the body's mass over all its
@@ -197,22 +200,33 @@ std::string FixtureMassProblem(const b2Body* body, const b2FixtureDef& def, size
 // cost n^2 (minutes for a document of a few megabytes). The mass Box2D ends
 // with is the same: it sums the final fixture list either way.
 //
-// Box2D aborts when the inertia about the centre of mass rounds away, and
-// divides by the mass and that inertia: a mass or inertia too small for a
-// finite inverse (a tiny circle, a subnormal density) gives every body it
-// touches NaN, and a sum that overflows does the same.
+// Each fixture is still judged as Box2D would judge it, created with its
+// density after the fixtures accepted before it: refused when Box2D would
+// abort (no rotational inertia left about the centre of mass, as its float
+// arithmetic computes it), overflow, or leave a mass or an inertia too small
+// for a finite inverse (which poisons every body it touches with NaN).
+// Box2D's float sums depend on the order of the terms, and a new fixture
+// comes first in its list, so an exact sum costs one term per fixture
+// already accepted; a bound on the rounding settles almost every fixture
+// from running sums instead, and only fixtures near the edge are summed
+// exactly. Exact sums draw on `exactBudget` (terms, shared by a read); once
+// it is spent, fixtures are decided on the running sums and finish() checks
+// Box2D's sum of the whole body.
 class DensityPlan
 {
 public:
-    explicit DensityPlan(bool fixedRotation) : m_fixedRotation(fixedRotation) {}
+    DensityPlan(bool fixedRotation, int64_t& exactBudget)
+        : m_fixedRotation(fixedRotation), m_exactBudget(exactBudget)
+    {
+    }
 
     // Why adding this fixture would leave the body a mass Box2D cannot use;
-    // empty when it is fine. Running sums in document order, with a margin
-    // well above their rounding; finish() checks Box2D's exact sum.
-    std::string problem(const b2FixtureDef& def, size_t bodyIndex) const;
+    // empty when it is fine.
+    std::string problem(const b2FixtureDef& def, size_t bodyIndex);
 
     // Records a fixture created without density (and its twin, when the
-    // body's newest fixture is one) that is to get `density`.
+    // body's newest fixture is one) that is to get `density`: the fixture
+    // problem() was last asked about.
     void add(b2Fixture* fixture, float density, const b2FixtureDef& def);
 
     // Gives the fixtures their densities and the body its mass. Why not
@@ -221,10 +235,27 @@ public:
     std::string finish(b2Body* body);
 
 private:
+    bool certainOutcome(MassOutcome& outcome) const;
+    MassOutcome nearOutcome() const;
+    MassSum exactSum() const;
+
+    struct Sums
+    {
+        double mass = 0.0;
+        double momentX = 0.0;
+        double momentY = 0.0;
+        double inertia = 0.0;
+        double spread = 0.0; // the sum of mass times |x| + |y| of the centre
+    };
+
     bool m_fixedRotation;
-    float m_mass = 0.0f;
-    b2Vec2 m_moment{0.0f, 0.0f};
-    float m_inertia = 0.0f;
+    int64_t& m_exactBudget;
+    // The accepted fixtures with mass, in document order.
+    std::vector<b2MassData> m_masses;
+    Sums m_sums;
+    bool m_irregular = false; // a term below 0: no bound, exact sums only
+    b2MassData m_candidate{};
+    bool m_candidateValid = false;
     std::vector<std::pair<b2Fixture*, float>> m_pending;
 };
 

@@ -97,6 +97,9 @@ private:
     bool readJointBodies(Fields& fields, b2JointDef& def, int bodyA, int bodyB);
 
     Sorvex& m_owner;
+    // Terms of Box2D's mass sums that fixture checks may add up exactly
+    // (DensityPlan): about a tenth of a second's work.
+    int64_t m_exactMassTerms = int64_t(1) << 26;
 };
 
 void Sorvex::Reader::world(Json::Value& root, b2World*& world)
@@ -253,7 +256,7 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
         m_owner.m_bodyNames[body] = name;
 
     if (fixtures) {
-        DensityPlan plan(def.fixedRotation);
+        DensityPlan plan(def.fixedRotation, m_exactMassTerms);
         ArrayWalk<const Json::Value> walk(*fixtures);
         for (Json::ArrayIndex i = 0; i < fixtures->size(); ++i) {
             const Json::Value* value = walk.next();
