@@ -38,9 +38,12 @@ bool IsGearJoint(const Json::Value& joint)
 // node for it; with those nodes gone, the memory of objects released one
 // after another joins into runs the world can be built in (Box2D takes its
 // memory in blocks of 16 kB, more than one body object holds).
-std::vector<Json::Value> TakeElements(Json::Value* array)
+// `lost` is set to the number of elements after that null when any of
+// them is not null (reading never gets to them), 0 otherwise.
+std::vector<Json::Value> TakeElements(Json::Value* array, size_t& lost)
 {
     std::vector<Json::Value> elements;
+    lost = 0;
     if (array == nullptr)
         return elements;
     size_t count = 0;
@@ -49,6 +52,13 @@ std::vector<Json::Value> TakeElements(Json::Value* array)
         const Json::Value* value = counter.next();
         if (value == nullptr || value->isNull())
             break;
+    }
+    for (Json::ArrayIndex i = Json::ArrayIndex(count) + 1; i < array->size(); ++i) {
+        const Json::Value* value = counter.next();
+        if (value && !value->isNull()) {
+            lost = array->size() - count - 1;
+            break;
+        }
     }
     elements.reserve(count);
     ArrayWalk<Json::Value> walk(*array);
@@ -88,10 +98,19 @@ private:
         printf("%s\n", line.c_str());
         m_owner.m_readProblems.push_back(line);
     }
-    // Skips that the format defines as silent: only kept for the caller.
-    void skipQuietly(const std::string& object, const std::string& problem)
+
+    // The objects after the null element at `nullIndex` that ends an array
+    // (`lost` of them; nothing when 0): reading never gets to them.
+    void skipAfterNull(const char* kind, const char* kinds, const std::string& owner, size_t nullIndex,
+                       size_t lost)
     {
-        m_owner.m_readProblems.push_back("Skipped " + object + ": " + problem);
+        if (lost == 0)
+            return;
+        std::string first = std::to_string(nullIndex + 1);
+        std::string object = lost == 1 ? std::string(kind) + " " + first
+                                       : std::string(kinds) + " " + first + " to " + std::to_string(nullIndex + lost);
+        skip(object + owner, std::string(lost == 1 ? "it comes" : "they come") + " after the null element " +
+                                 std::to_string(nullIndex) + ", which ends the \"" + kind + "\" array");
     }
 
     bool readJointBodies(Fields& fields, b2JointDef& def, int bodyA, int bodyB);
@@ -156,12 +175,15 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
 
     // Each object is released once it is built, so the world reuses its
     // memory.
-    std::vector<Json::Value> bodyValues = TakeElements(bodies);
+    size_t lost = 0;
+    std::vector<Json::Value> bodyValues = TakeElements(bodies, lost);
     for (size_t i = 0; i < bodyValues.size(); ++i) {
         m_owner.m_readBodies.push_back(body(world, bodyValues[i], i));
         bodyValues[i] = Json::Value();
     }
-    std::vector<Json::Value> jointValues = TakeElements(joints);
+    skipAfterNull("body", "bodies", "", bodyValues.size(), lost);
+    std::vector<Json::Value> jointValues = TakeElements(joints, lost);
+    size_t jointsLost = lost;
     // Gear joints after the others, so the joints they couple exist.
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < jointValues.size(); ++i) {
@@ -172,6 +194,7 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
             }
         }
     }
+    skipAfterNull("joint", "joints", "", jointValues.size(), jointsLost);
 
     // The first step pairs every proxy with every proxy its box overlaps,
     // in buffers Box2D cannot grow past a bound (see value_limits.h). Only
@@ -258,12 +281,20 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
     if (fixtures) {
         DensityPlan plan(def.fixedRotation, m_exactMassTerms);
         ArrayWalk<const Json::Value> walk(*fixtures);
-        for (Json::ArrayIndex i = 0; i < fixtures->size(); ++i) {
+        Json::ArrayIndex i = 0;
+        for (; i < fixtures->size(); ++i) {
             const Json::Value* value = walk.next();
             if (value == nullptr || value->isNull())
                 break;
             fixture(body, *value, index, i, dynamic ? &plan : nullptr);
         }
+        size_t lost = 0;
+        for (Json::ArrayIndex j = i + 1; j < fixtures->size() && lost == 0; ++j) {
+            const Json::Value* value = walk.next();
+            if (value && !value->isNull())
+                lost = fixtures->size() - i - 1;
+        }
+        skipAfterNull("fixture", "fixtures", " of body " + std::to_string(index), i, lost);
         std::string fixtureProblem = plan.finish(body);
         if (!fixtureProblem.empty()) {
             m_owner.m_bodyNames.erase(body);
@@ -315,7 +346,7 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         return nullptr;
     }
     if (shapeKey == nullptr) {
-        skipQuietly(object(), "it has no shape");
+        skip(object(), "it has no shape");
         return nullptr;
     }
     const Json::Value& shapeValue = *fields.member(shapeKey);
@@ -466,12 +497,15 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
     }
     size_t bodyCount = m_owner.m_readBodies.size();
     if (unsigned(bodyA) >= bodyCount || unsigned(bodyB) >= bodyCount) {
-        skipQuietly(object(), "\"bodyA\" or \"bodyB\" is not the index of a body");
+        bool first = unsigned(bodyA) >= bodyCount;
+        skip(object(), std::string(first ? "\"bodyA\" (" : "\"bodyB\" (") + std::to_string(first ? bodyA : bodyB) +
+                           ") is not the index of a body");
         return nullptr;
     }
 
     const Json::Value* typeValue = fields.member("type");
     std::string type = typeValue && typeValue->isString() ? typeValue->asString() : std::string();
+    const char* typeBegin = type.data();
     const b2Vec2 zero(0.0f, 0.0f);
     JointDefs defs;
     b2JointDef* def = nullptr;
@@ -601,7 +635,13 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         d.maxLength = fields.number("maxLength", 0.0f, Range{0.0f, FLT_MAX});
         def = &d;
     } else {
-        skipQuietly(object(), "\"type\" is not a joint kind of the format");
+        if (typeValue == nullptr)
+            skip(object(), "it has no \"type\"");
+        else if (!typeValue->isString())
+            skip(object(), "\"type\" is not a string");
+        else
+            skip(object(), "\"type\" is " + Quote(typeBegin, typeBegin + type.size()) +
+                               ", not a joint kind of the format");
         return nullptr;
     }
 

@@ -150,8 +150,7 @@ TEST(WorldJsonReader, JointsWithBodyIndicesOutsideTheBodiesReadAreSkippedInPlace
     ASSERT_NE(read.joints[3], nullptr);
     EXPECT_EQ(read.joints[3]->GetType(), e_weldJoint);
     EXPECT_EQ(world->GetJointCount(), 1);
-    // Silent in the output, but listed for the caller.
-    EXPECT_EQ(read.output.find("Skipped"), std::string::npos);
+    // Printed, and listed for the caller (test_reported_skips.cpp).
     EXPECT_EQ(read.problems.size(), 3u);
 }
 
