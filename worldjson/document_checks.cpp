@@ -83,93 +83,6 @@ bool ParseHex(const char* begin, const char* end, float& result)
     return true;
 }
 
-bool DecodeFloat(const Json::Value& value, float& result)
-{
-    switch (value.type()) {
-    case Json::intValue:
-        result = float(value.asLargestInt());
-        return true;
-    case Json::uintValue:
-        result = float(value.asLargestUInt());
-        return true;
-    case Json::realValue:
-        result = float(value.asDouble());
-        return true;
-    case Json::booleanValue:
-        result = value.asBool() ? 1.0f : 0.0f;
-        return true;
-    case Json::stringValue: {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        return value.getString(&begin, &end) && ParseHex(begin, end, result);
-    }
-    default:
-        return false;
-    }
-}
-
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + strlen(key));
-}
-
-const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key)
-{
-    const Json::Value* member = Member(object, key);
-    return member && !member->isNull() ? member : nullptr;
-}
-
-MemberIndex::MemberIndex(const Json::Value& object) : m_object(object)
-{
-    memset(m_first, kNone, sizeof m_first);
-    if (!object.isObject()) {
-        m_indexed = true;
-        return;
-    }
-    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
-        const char* nameEnd = nullptr;
-        const char* name = it.memberName(&nameEnd);
-        size_t length = size_t(nameEnd - name);
-        // No key the index answers for is this long.
-        if (length > kLongestName)
-            continue;
-        if (m_count == kCapacity)
-            return;
-        m_entries[m_count] = Entry{name, &*it, m_first[length]};
-        m_first[length] = m_count++;
-    }
-    m_indexed = true;
-}
-
-const Json::Value* MemberIndex::find(const char* key) const
-{
-    size_t length = strlen(key);
-    if (!m_indexed || length > kLongestName)
-        return Member(m_object, key);
-    for (uint8_t i = m_first[length]; i != kNone; i = m_entries[i].next)
-        if (memcmp(m_entries[i].name, key, length) == 0)
-            return m_entries[i].value;
-    return nullptr;
-}
-
-void FindXY(const Json::Value& object, const Json::Value*& x, const Json::Value*& y)
-{
-    x = nullptr;
-    y = nullptr;
-    if (!object.isObject())
-        return;
-    for (auto it = object.begin(), end = object.end(); it != end && !(x && y); ++it) {
-        const char* nameEnd = nullptr;
-        const char* name = it.memberName(&nameEnd);
-        if (nameEnd - name == 1 && *name == 'x')
-            x = &*it;
-        else if (nameEnd - name == 1 && *name == 'y')
-            y = &*it;
-    }
-}
-
 std::string Describe(const char* kind, size_t index, const std::string& name)
 {
     std::string text = std::string(kind) + " " + std::to_string(index);
@@ -181,174 +94,28 @@ std::string Describe(const char* kind, size_t index, const std::string& name)
 }
 
 // ---------------------------------------------------------------------------
-// Fields
+// FieldProblems
 
-void Fields::fail(const std::string& problem)
+void FieldProblems::fail(const std::string& problem)
 {
     if (m_problem.empty())
         m_problem = problem;
 }
 
-float Fields::number(const char* key, float defaultValue, Range range)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr || value->isNull())
-        return defaultValue;
-    float result = 0.0f;
-    if (!decode(key, *value, result))
-        return defaultValue;
-    return inRange(key, result, range) ? result : defaultValue;
-}
-
-b2Vec2 Fields::vector(const char* key, b2Vec2 defaultValue, Range range)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr || value->isNull())
-        return defaultValue;
-    if (value->isNumeric()) {
-        if (value->asDouble() == 0.0)
-            return b2Vec2(0.0f, 0.0f);
-        fail(name(key) + " is not a vector");
-        return defaultValue;
-    }
-    if (!value->isObject()) {
-        fail(name(key) + " is not a vector");
-        return defaultValue;
-    }
-    b2Vec2 v(0.0f, 0.0f);
-    const Json::Value* x = nullptr;
-    const Json::Value* y = nullptr;
-    FindXY(*value, x, y);
-    // A null component is a missing one: 0.
-    if ((x && !x->isNull() && !decode(key, *x, v.x)) || (y && !y->isNull() && !decode(key, *y, v.y)))
-        return defaultValue;
-    if (!inRange(key, v.x, range) || !inRange(key, v.y, range))
-        return defaultValue;
-    return v;
-}
-
-bool Fields::vertices(const char* key, std::vector<b2Vec2>& result, size_t minCount, size_t maxCount)
-{
-    result.clear();
-    if (failed())
-        return false;
-    const Json::Value* value = member(key);
-    if (value == nullptr || !value->isObject()) {
-        fail(name(key) + " is missing or not an object of \"x\" and \"y\" arrays");
-        return false;
-    }
-    const Json::Value* xs = nullptr;
-    const Json::Value* ys = nullptr;
-    FindXY(*value, xs, ys);
-    if (xs == nullptr || ys == nullptr || xs->isNull() || ys->isNull() || !xs->isArray() || !ys->isArray()) {
-        fail(name(key) + " needs \"x\" and \"y\" arrays");
-        return false;
-    }
-    if (xs->size() != ys->size()) {
-        fail(name(key) + " has " + std::to_string(xs->size()) + " x and " + std::to_string(ys->size()) +
-             " y values");
-        return false;
-    }
-    size_t count = xs->size();
-    if (count < minCount || count > maxCount) {
-        fail(name(key) + " has " + std::to_string(count) + " vertices; " +
-             (maxCount == SIZE_MAX ? "at least " + std::to_string(minCount)
-                                   : std::to_string(minCount) + " to " + std::to_string(maxCount)) +
-             " are needed");
-        return false;
-    }
-    result.resize(count);
-    ArrayWalk<const Json::Value> xWalk(*xs), yWalk(*ys);
-    for (size_t i = 0; i < count; ++i) {
-        b2Vec2& v = result[i];
-        const Json::Value* x = xWalk.next();
-        const Json::Value* y = yWalk.next();
-        // A null element, or a gap in an array built in code, is a missing
-        // component: 0.
-        v.x = 0.0f;
-        v.y = 0.0f;
-        if ((x && !x->isNull() && !decode(key, *x, v.x)) || (y && !y->isNull() && !decode(key, *y, v.y)))
-            return false;
-        if (!inRange(key, v.x, kCoordinateRange) || !inRange(key, v.y, kCoordinateRange))
-            return false;
-    }
-    return true;
-}
-
-bool Fields::flag(const char* key, bool defaultValue)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return defaultValue;
-    if (value->isBool() || value->isNumeric())
-        return value->asBool();
-    fail(name(key) + " is not a boolean");
-    return defaultValue;
-}
-
-int Fields::integer(const char* key, int defaultValue, int low, int high)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return defaultValue;
-    if (!value->isInt() || value->isBool()) {
-        fail(name(key) + " is not an integer");
-        return defaultValue;
-    }
-    int result = value->asInt();
-    if (result < low || result > high) {
-        fail(name(key) + " is " + std::to_string(result) + "; it must be " + std::to_string(low) + " to " +
-             std::to_string(high));
-        return defaultValue;
-    }
-    return result;
-}
-
-std::string Fields::text(const char* key)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return std::string();
-    if (!value->isString()) {
-        fail(name(key) + " is not a string");
-        return std::string();
-    }
-    return value->asString();
-}
-
-const Json::Value* Fields::array(const char* key)
-{
-    if (failed())
-        return nullptr;
-    const Json::Value* value = member(key);
-    if (value == nullptr)
-        return nullptr;
-    if (!value->isArray()) {
-        fail(name(key) + " is not an array");
-        return nullptr;
-    }
-    return value;
-}
-
-std::string Fields::name(const char* key) const
+std::string FieldProblems::name(const char* key) const
 {
     return m_prefix ? "\"" + std::string(m_prefix) + "." + key + "\"" : "\"" + std::string(key) + "\"";
 }
 
-bool Fields::decode(const char* key, const Json::Value& value, float& result)
+void FieldProblems::failNumber(const char* key, bool isString, const char* begin, const char* end)
 {
-    if (DecodeFloat(value, result))
-        return true;
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (value.isString() && value.getString(&begin, &end))
+    if (isString)
         fail(name(key) + " is " + Quote(begin, end) + ", not eight hex digits");
     else
         fail(name(key) + " is not a number");
-    return false;
 }
 
-bool Fields::inRange(const char* key, float f, Range range)
+bool FieldProblems::inRange(const char* key, float f, Range range)
 {
     if (f >= range.low && f <= range.high)
         return true;

@@ -7,8 +7,6 @@
 
 #include "physics/compat.h"
 
-#include <json/json.h>
-
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -41,138 +39,30 @@ std::string FormatNumber(double value);
 
 // Eight hex digits (either case) to the float with those bits.
 bool ParseHex(const char* begin, const char* end, float& result);
-// The float a JSON value stands for: an integer, a real, a boolean or a hex
-// string. False for anything else (null included).
-bool DecodeFloat(const Json::Value& value, float& result);
-// A member of an object, or null when the object has no such member. A
-// member that is JSON null is returned: whether null means "missing"
-// depends on where it stands.
-const Json::Value* Member(const Json::Value& object, const char* key);
-// The same, with a JSON null member counted as missing (shape members and
-// arrays, where the format reads null as "none").
-const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key);
-
-// The members of one object, walked once so that looking keys up among
-// them is cheap. Json::Value::find compares whole keys down JsonCpp's tree
-// on every call, and the reader asks an object for every key it may hold
-// (about twenty for a body, most of them absent); here a lookup goes
-// straight to the members whose names have the key's length and compares
-// bytes with those alone. An object of more members than fit, which no
-// document of the writer has, is asked through find() instead, as are keys
-// longer than any the index keeps.
-class MemberIndex
-{
-public:
-    explicit MemberIndex(const Json::Value& object);
-    // As Member(object, key).
-    const Json::Value* find(const char* key) const;
-
-private:
-    static constexpr size_t kCapacity = 32;
-    static constexpr size_t kLongestName = 31;
-    static constexpr uint8_t kNone = 0xFF;
-
-    struct Entry
-    {
-        const char* name;
-        const Json::Value* value;
-        uint8_t next; // the next entry whose name has this length
-    };
-
-    const Json::Value& m_object;
-    bool m_indexed = false; // false: find() asks JsonCpp
-    uint8_t m_count = 0;
-    uint8_t m_first[kLongestName + 1]; // by name length: its first entry
-    Entry m_entries[kCapacity];
-};
-
-// The "x" and "y" members of an object (each null when missing), in one
-// walk of its members.
-void FindXY(const Json::Value& object, const Json::Value*& x, const Json::Value*& y);
-
-// The elements of an array in index order. JsonCpp keeps an array as a tree
-// keyed by index, so array[i] searches that tree on each call; a walk takes
-// the elements as they stand. An element the array does not hold (a gap in
-// an array built with value[5] = ...) comes out as null, the null element
-// array[i] gives. Array is Json::Value or const Json::Value.
-template <class Array>
-class ArrayWalk
-{
-public:
-    explicit ArrayWalk(Array& array) : m_next(array.begin()), m_end(array.end()) {}
-
-    // Element i (0, 1, 2, ... on successive calls), or null where the array
-    // has no such element.
-    Array* next()
-    {
-        Array* element = nullptr;
-        if (!(m_next == m_end) && m_next.index() == m_index) {
-            element = &*m_next;
-            ++m_next;
-        }
-        ++m_index;
-        return element;
-    }
-
-private:
-    decltype(std::declval<Array&>().begin()) m_next;
-    decltype(std::declval<Array&>().begin()) m_end;
-    Json::ArrayIndex m_index = 0;
-};
-
 // "body 3" or "body 3 "name"", for messages.
 std::string Describe(const char* kind, size_t index, const std::string& name);
 
-// Reads the members of one document object with their checks. The first
-// problem is kept and later reads give their defaults, so a caller reads
-// everything it needs and then asks whether it all passed. A member that
-// is present but JSON null counts as missing for floats, vectors (and
-// their components) and vertex lists (and their elements); for flags,
-// integers and names it is a value of the wrong type.
-class Fields
+// What the reader's Fields (document_fields.h) share whatever the kind of
+// value: the first problem found, and the messages.
+class FieldProblems
 {
 public:
-    explicit Fields(const Json::Value& object, const char* prefix = nullptr)
-        : m_members(object), m_prefix(prefix)
-    {
-    }
+    explicit FieldProblems(const char* prefix) : m_prefix(prefix) {}
 
     bool failed() const { return !m_problem.empty(); }
     const std::string& problem() const { return m_problem; }
     void fail(const std::string& problem);
-
-    // Present and not null.
-    const Json::Value* member(const char* key) const
-    {
-        const Json::Value* value = m_members.find(key);
-        return value && !value->isNull() ? value : nullptr;
-    }
-
-    float number(const char* key, float defaultValue, Range range);
-    // A vector in the object form: an object with "x" and "y", or the
-    // integer 0 for the zero vector.
-    b2Vec2 vector(const char* key, b2Vec2 defaultValue, Range range);
-    // A vertex list in the array form: parallel "x" and "y" arrays.
-    bool vertices(const char* key, std::vector<b2Vec2>& result, size_t minCount, size_t maxCount);
-    bool flag(const char* key, bool defaultValue);
-    int integer(const char* key, int defaultValue, int low, int high);
-    // The string member, or an empty one when it is missing.
-    std::string text(const char* key);
-    // An array member; null when it is missing or JSON null.
-    const Json::Value* array(const char* key);
 
     // The member's name as messages quote it.
     std::string name(const char* key) const;
     // A check of a value already read: records "KEY is VALUE; it must be
     // LOW to HIGH" when it fails.
     bool inRange(const char* key, float f, Range range);
+    // Records why a value is no float: a string of other than eight hex
+    // digits, or a value of another kind.
+    void failNumber(const char* key, bool isString, const char* begin, const char* end);
 
 private:
-    // Present, null included; nothing once a problem was found.
-    const Json::Value* present(const char* key) const { return failed() ? nullptr : m_members.find(key); }
-    bool decode(const char* key, const Json::Value& value, float& result);
-
-    MemberIndex m_members;
     const char* m_prefix;
     std::string m_problem;
 };
