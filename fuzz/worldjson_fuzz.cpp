@@ -1,11 +1,15 @@
-// Fuzz target for the world JSON reader: any text is read as a document; a
-// world that comes out is written in both float forms and read back, then
+// Fuzz target for the world JSON reader: any text is read as a document, in
+// both ways a document is read (its text, parsed by simdjson or JsonCpp, and
+// a JsonCpp tree of it), which must agree in everything they print and
+// build; a world that comes out is written in both float forms and read
+// back, then
 // stepped, written and read back again: whatever Box2D makes of a readable
 // world by stepping it (short of NaN) must read back. Box2D aborts on bad
 // arguments, so a crash here is a check the reader is missing.
 //
 // Built as a libFuzzer target by fuzz/CMakeLists.txt (clang), and replayed
 // over the seed corpus and the kept crash inputs by the test suite.
+#include "fuzz/read_both_ways.h"
 #include "worldjson/sorvex.h"
 #include "worldjson/world_limits.h"
 
@@ -15,6 +19,20 @@
 #include <string>
 
 namespace {
+
+// Both ways of reading the text must agree (read_both_ways.h).
+b2World* ReadBothWays(const std::string& text, Sorvex& reader)
+{
+    b2World* world = nullptr;
+    std::string difference = worldjson_fuzz::ReadBothWays(text, reader, world);
+    if (!difference.empty()) {
+        fprintf(stderr, "%s", difference.c_str());
+        abort();
+    }
+    return world;
+}
+
+// ---- what comes out reads back ----------------------------------------------
 
 void Step(b2World* world)
 {
@@ -74,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
     Sorvex sorvex(true);
-    b2World* world = sorvex.readFromString(text);
+    b2World* world = ReadBothWays(text, sorvex);
     if (world == nullptr)
         return 0;
 

@@ -207,6 +207,8 @@ MassOutcome Outcome(const MassSum& sum, bool fixedRotation)
 // Why adding a fixture leaves body `bodyIndex` with this outcome.
 std::string FixtureProblem(const MassOutcome& outcome, size_t bodyIndex)
 {
+    if (outcome.fault == MassFault::none)
+        return std::string();
     std::string body = "body " + std::to_string(bodyIndex);
     switch (outcome.fault) {
     case MassFault::none:

@@ -9,18 +9,24 @@ namespace worldjson {
 // (simdjson reads in blocks past the end).
 constexpr size_t kTextPadding = 64;
 
-// Replaces each comment that JsonCpp's reader would skip ("//" to the end
-// of its line, "/*" to the next "*/") by spaces, in place, keeping the line
-// breaks and every other byte where it was: JsonCpp reads the result as it
-// read the text, with the same positions in its messages, and simdjson,
-// which knows no comments, can parse it. Strings are left alone. A comment
-// JsonCpp would not close, or a lone "/", is left as it is (neither parser
-// accepts it).
+// simdjson knows no comments; JsonCpp's reader takes "//" to the end of a
+// line and "/*" to the next "*/" between tokens. Where such a comment
+// stands for whitespace to JsonCpp, it is replaced by spaces, in place,
+// keeping line breaks and every other byte where it was, so that JsonCpp
+// reads the result as it read the text (with the same positions in its
+// messages) and simdjson can parse it.
 //
-// False when the text holds what the two parsers may read differently, so
-// that JsonCpp must read it: a byte-order mark at its start, or a \u escape
-// of a UTF-16 surrogate in a string (JsonCpp pairs a high surrogate with
-// whatever escape follows it, and keeps a lone low one).
+// JsonCpp does not take every comment as whitespace: after a member's value
+// a comment stands for the comma, and the token that follows it is taken
+// in the comma's place whatever it is; a comment between a member's name
+// and its colon, or between "[" and "]", is an error. A text with such a
+// comment, or with what the two parsers may read differently (a byte-order
+// mark at its start, a \u escape of a UTF-16 surrogate, which JsonCpp pairs
+// with whatever escape follows or keeps alone), is left untouched and must
+// be read by JsonCpp: the result is false then.
+//
+// Only the root value is looked at; whatever follows it JsonCpp ignores,
+// and simdjson refuses.
 bool BlankComments(char* text, size_t size);
 
 } // namespace worldjson

@@ -1,13 +1,15 @@
-// Serializer cost per body, against the floor of what it cannot avoid:
-//   read  = readFromString(text)   floor = JsonCpp's parse of the text
+// Serializer cost per body, against JsonCpp's parse alone and against the
+// floor of what a reader on JsonCpp could not avoid:
+//   read  = readFromString(text)   jsoncpp = JsonCpp's parse of the text
+//                                  floor = JsonCpp's parse of the text
 //                                          + building the same world directly
 //   write = writeToString(world)   floor = JsonCpp's styled write of the
 //                                          same Json::Value
 // Worlds of 1 000, 10 000 and 100 000 bodies with mixed shapes and joints, in
 // both float forms. Each benchmark times the serializer and its floor in the
-// same iterations; the counters give the time per body and the ratio to the
-// floor (goal: at most 1.25, flat across sizes). Figures are medians of
-// three runs.
+// same iterations; the counters give the time per body and the ratios to
+// the floor and to JsonCpp's parse (goal for reading: at most 0.5 of the
+// parse, flat across sizes). Figures are medians of three runs.
 //
 // Two more measure reading without the clock, each in fresh processes (this
 // program started again with --child), so that no measurement inherits the
@@ -18,10 +20,11 @@
 //                             it to readFromString (the caller keeping the
 //                             text, or moving it in), and of one that reads
 //                             the file the same way and only parses it with
-//                             JsonCpp (goal: the reader at most 1.1 times
+//                             JsonCpp (goal: the reader at most 0.6 times
 //                             JsonCpp's parse);
-//   ReadDocumentInstructions  the instructions of readFromString and of its
-//                             floor, counted by valgrind's callgrind (exact,
+//   ReadDocumentInstructions  the instructions of readFromString, of
+//                             JsonCpp's parse alone and of the floor,
+//                             counted by valgrind's callgrind (exact,
 //                             whatever else the machine is doing).
 #include "worldjson/document_files.h"
 #include "worldjson/sorvex.h"
@@ -131,17 +134,23 @@ std::string WriteBenchmarkDocument(int bodyCount, bool numeric)
     return writer.writeToString(original.get());
 }
 
-// What reading a document cannot avoid: JsonCpp's parse of the text, with
-// comments collected as the reader does, the tree freed again, and building
-// the same world directly through Box2D.
+// JsonCpp's parse of the text alone, with comments collected (the tree is
+// kept, so that freeing it is not counted).
+std::unique_ptr<Json::Value> ParseWithJsonCpp(const std::string& text)
+{
+    std::unique_ptr<Json::Value> root(new Json::Value);
+    Json::Reader reader;
+    reader.parse(text.data(), text.data() + text.size(), *root, true);
+    benchmark::DoNotOptimize(root.get());
+    return root;
+}
+
+// What reading a document with JsonCpp could not avoid: its parse of the
+// text, the tree freed again, and building the same world directly through
+// Box2D.
 WorldPtr ParseAndBuildDirectly(const std::string& text, int bodyCount)
 {
-    {
-        Json::Value root;
-        Json::Reader reader;
-        reader.parse(text.data(), text.data() + text.size(), root, true);
-        benchmark::DoNotOptimize(root);
-    }
+    ParseWithJsonCpp(text);
     return BuildWorld(bodyCount, nullptr);
 }
 
@@ -151,7 +160,7 @@ void ReadDocument(benchmark::State& state)
     const bool numeric = state.range(1) != 0;
     const std::string text = WriteBenchmarkDocument(bodyCount, numeric);
 
-    double serializer = 0.0, floor = 0.0;
+    double serializer = 0.0, floor = 0.0, parse = 0.0;
     for (auto _ : state) {
         // The floor's tree is freed inside its timing, as the reader frees
         // its own; the worlds are deleted outside both.
@@ -159,6 +168,12 @@ void ReadDocument(benchmark::State& state)
         WorldPtr direct = ParseAndBuildDirectly(text, bodyCount);
         Clock::time_point floorEnd = Clock::now();
         benchmark::DoNotOptimize(direct.get());
+        direct.reset();
+
+        Clock::time_point parseStart = Clock::now();
+        std::unique_ptr<Json::Value> tree = ParseWithJsonCpp(text);
+        Clock::time_point parseEnd = Clock::now();
+        tree.reset();
 
         Sorvex sorvex(numeric);
         Clock::time_point readStart = Clock::now();
@@ -169,10 +184,12 @@ void ReadDocument(benchmark::State& state)
             state.SkipWithError("the document did not read back");
 
         floor += Seconds(floorEnd - start);
+        parse += Seconds(parseEnd - parseStart);
         serializer += Seconds(readEnd - readStart);
         state.SetIterationTime(Seconds(readEnd - readStart));
     }
     SetCounters(state, bodyCount, serializer, floor);
+    state.counters["jsoncpp_ratio"] = serializer / parse;
     state.counters["document_MB"] = double(text.size()) / 1.0e6;
 }
 
@@ -329,6 +346,10 @@ int InstructionsChild(int bodyCount, bool numeric)
 {
     const std::string text = WriteBenchmarkDocument(bodyCount, numeric);
     CALLGRIND_ZERO_STATS;
+    std::unique_ptr<Json::Value> tree = ParseWithJsonCpp(text);
+    CALLGRIND_DUMP_STATS_AT("jsoncpp");
+    tree.reset();
+    CALLGRIND_ZERO_STATS;
     WorldPtr direct = ParseAndBuildDirectly(text, bodyCount);
     CALLGRIND_DUMP_STATS_AT("floor");
     direct.reset();
@@ -427,7 +448,7 @@ void ReadDocumentInstructions(benchmark::State& state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    double read = 0.0, floor = 0.0;
+    double read = 0.0, floor = 0.0, parse = 0.0;
     for (auto _ : state) {
         std::string output, problem;
         std::vector<std::string> command = {
@@ -445,12 +466,15 @@ void ReadDocumentInstructions(benchmark::State& state)
         }
         read = DumpTotal(folder.path(), "read");
         floor = DumpTotal(folder.path(), "floor");
-        if (read <= 0.0 || floor <= 0.0) {
+        parse = DumpTotal(folder.path(), "jsoncpp");
+        if (read <= 0.0 || floor <= 0.0 || parse <= 0.0) {
             state.SkipWithError("no callgrind totals");
             return;
         }
     }
     state.counters["read_per_body"] = read / bodyCount;
+    state.counters["jsoncpp_per_body"] = parse / bodyCount;
+    state.counters["jsoncpp_ratio"] = read / parse;
     state.counters["floor_per_body"] = floor / bodyCount;
     state.counters["floor_ratio"] = read / floor;
 }
