@@ -178,9 +178,11 @@ bool BlankComments(char* text, size_t size)
             q = commentEnd;
         }
         if (comments.size() == first) {
-            // A '/' that starts no comment: neither parser takes it.
-            ++p;
-            continue;
+            // A '/' that starts no comment, or an unclosed one: neither
+            // parser takes it, and nothing after it is blanked (JsonCpp
+            // reads a comment left open up to a '/' at the very end as
+            // closed there).
+            break;
         }
         char* previous = PreviousSignificant(text, p, comments, first);
         char next = q < end ? *q : '\0';

@@ -25,8 +25,8 @@ constexpr size_t kTextPadding = 64;
 // with whatever escape follows or keeps alone), is left untouched and must
 // be read by JsonCpp: the result is false then.
 //
-// Only the root value is looked at; whatever follows it JsonCpp ignores,
-// and simdjson refuses.
+// Nothing after a '/' that opens no comment, or opens one left unclosed,
+// is blanked: neither parser takes the text.
 bool BlankComments(char* text, size_t size);
 
 } // namespace worldjson

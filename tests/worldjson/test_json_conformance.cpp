@@ -110,6 +110,8 @@ const ConformanceCase k_cases[] = {
     {"comment alone in an array", R"({"body": [ /* none */ ]})", Read::noParse},
     {"lone slash", R"({"body": [] / })", Read::noParse},
     {"unclosed comment", R"({"body": [] /* })", Read::noParse},
+    {"unclosed comment ending in a slash", R"({"a": 1 /* x //)", Read::noParse},
+    {"unclosed comment holding a line comment", "{\"a\": 1, /* x // y\n \"b\": 2}", Read::noParse},
     // Must reject by the standard; JsonCpp's reader takes them.
     {"text after the root", R"({"autoClearForces": true} and more)", Read::world},
     {"second root", R"({"body": [{"type": 2}]} {"body": []})", Read::world},
