@@ -42,13 +42,18 @@ void Step(b2World* world)
 
 // Problems a written document may legitimately meet when read back: the
 // format stores inertia about the body origin, so a body whose inertia about
-// its centre of mass is a sliver of that can round to nothing, and Box2D sums
-// a body's fixtures in list order, which reading reverses, so a body at the
-// edge of rounding may fail on the reversed sum; and a gear joint coupling two joints on the same body B is
-// written with that body as both of its bodies, which Box2D cannot create.
+// its centre of mass is a sliver of that can round to nothing; a body's
+// fixtures are judged as Box2D would judge each one created with its
+// density after those before it, and writing lists them in Box2D's order,
+// newest first, which reverses the document's: a fixture of tiny mass or
+// one far from the origin that came after the others may come first and be
+// refused on its own (Box2D would abort on it there); and a gear joint
+// coupling two joints on the same body B is written with that body as both
+// of its bodies, which Box2D cannot create.
 bool IsFormatLimit(const std::string& problem)
 {
     return problem.find("rotational inertia") != std::string::npos ||
+           problem.find(": its mass would give body ") != std::string::npos ||
            problem.find("\"bodyA\" and \"bodyB\" are the same body") != std::string::npos;
 }
 

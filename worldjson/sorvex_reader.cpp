@@ -1,10 +1,11 @@
 // Reading: a JSON document to a new world, plus the lookups by name.
 //
 // Documents are outside input. Every value is checked for its JSON type and
-// its range before Box2D sees it (Box2D 2.4.1 aborts on bad arguments, and
-// JsonCpp's accessors throw on wrong types); the checks live in
-// document_checks.h, and this file builds what passed them. An object that
-// fails a check is skipped with one line on standard output.
+// its range before Box2D sees it (Box2D 2.4.1 aborts on bad arguments); the
+// checks live in document_checks.h and document_fields.h, and this file
+// builds what passed them, from a simdjson document or a JsonCpp tree alike
+// (json_values.h). An object that fails a check is skipped with one line on
+// standard output.
 #include "worldjson/sorvex.h"
 
 #include "physics/two_sided.h"
