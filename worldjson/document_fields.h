@@ -144,6 +144,15 @@ void FindXY(const Value& object, Value& x, Value& y)
 
 // ---- member lookup ---------------------------------------------------------
 
+// Member names are short: compared in place rather than through a call.
+inline bool SameName(const char* a, const char* b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The members of one object, walked once so that looking keys up among
 // them is cheap: the reader asks an object for every key it may hold (about
 // twenty for a body, most of them absent), and a lookup goes straight to
@@ -168,7 +177,7 @@ public:
             if (!fits || name.size() > kLongestName)
                 return;
             for (uint8_t i = m_first[name.size()]; i != kNone; i = m_entries[i].next) {
-                if (memcmp(m_entries[i].name, name.data(), name.size()) == 0) {
+                if (SameName(m_entries[i].name, name.data(), name.size())) {
                     m_entries[i].value() = value;
                     return;
                 }
@@ -193,7 +202,7 @@ public:
         if (!m_indexed || length > kLongestName)
             return Member(m_object, key);
         for (uint8_t i = m_first[length]; i != kNone; i = m_entries[i].next)
-            if (memcmp(m_entries[i].name, key, length) == 0)
+            if (SameName(m_entries[i].name, key, length))
                 return m_entries[i].value();
         return Value();
     }

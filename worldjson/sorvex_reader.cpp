@@ -17,9 +17,12 @@
 #include "worldjson/value_limits.h"
 #include "worldjson/world_limits.h"
 
+#include <sys/mman.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -35,19 +38,11 @@ bool IsGearJoint(const Value& joint)
     return type.exists() && type.isString() && type.string() == "gear";
 }
 
-// The number of elements an array has before its first null one (all of
-// them when it has none): reading an array stops at a null element.
+// The number of elements of an array; 0 for no value.
 template <class Value>
-size_t ElementsBeforeNull(const Value& array)
+size_t SizeOf(const Value& array)
 {
-    if (!array.exists())
-        return 0;
-    typename Value::Elements elements(array);
-    size_t count = array.size();
-    for (size_t i = 0; i < count; ++i)
-        if (elements.next().isNull())
-            return i;
-    return count;
+    return array.exists() ? array.size() : 0;
 }
 
 } // namespace
@@ -165,20 +160,31 @@ void Sorvex::Reader<Value>::world(const Value& root, b2World*& world)
     if (noted)
         printf("Recreated behaviour may differ from original.\n");
 
-    size_t bodyCount = ElementsBeforeNull(bodies);
+    // Each array is read up to its first null element.
+    size_t bodyCount = 0;
     typename Value::Elements bodyValues(bodies);
-    for (size_t i = 0; i < bodyCount; ++i)
-        m_owner.m_readBodies.push_back(body(world, bodyValues.next(), i));
+    for (size_t size = SizeOf(bodies); bodyCount < size; ++bodyCount) {
+        Value value = bodyValues.next();
+        if (value.isNull())
+            break;
+        m_owner.m_readBodies.push_back(body(world, value, bodyCount));
+    }
     skipAfterNull("body", "bodies", "", bodies, bodyCount);
     // Gear joints after the others, so the joints they couple exist.
-    size_t jointCount = ElementsBeforeNull(joints);
-    for (int pass = 0; pass < 2; ++pass) {
-        typename Value::Elements jointValues(joints);
-        for (size_t i = 0; i < jointCount; ++i) {
-            Value value = jointValues.next();
-            if (IsGearJoint(value) == (pass == 1))
-                m_owner.m_readJoints.push_back(joint(world, value, i));
-        }
+    size_t jointCount = 0;
+    typename Value::Elements jointValues(joints);
+    for (size_t size = SizeOf(joints); jointCount < size; ++jointCount) {
+        Value value = jointValues.next();
+        if (value.isNull())
+            break;
+        if (!IsGearJoint(value))
+            m_owner.m_readJoints.push_back(joint(world, value, jointCount));
+    }
+    typename Value::Elements gearValues(joints);
+    for (size_t i = 0; i < jointCount; ++i) {
+        Value value = gearValues.next();
+        if (IsGearJoint(value))
+            m_owner.m_readJoints.push_back(joint(world, value, i));
     }
     skipAfterNull("joint", "joints", "", joints, jointCount);
 
@@ -267,10 +273,14 @@ b2Body* Sorvex::Reader<Value>::body(b2World* world, const Value& value, size_t i
 
     if (fixtures.exists()) {
         DensityPlan plan(def.fixedRotation, m_exactMassTerms);
-        size_t count = ElementsBeforeNull(fixtures);
+        size_t count = 0;
         typename Value::Elements fixtureValues(fixtures);
-        for (size_t i = 0; i < count; ++i)
-            fixture(body, fixtureValues.next(), index, i, dynamic ? &plan : nullptr);
+        for (size_t size = SizeOf(fixtures); count < size; ++count) {
+            Value value = fixtureValues.next();
+            if (value.isNull())
+                break;
+            fixture(body, value, index, count, dynamic ? &plan : nullptr);
+        }
         skipAfterNull("fixture", "fixtures", " of body " + std::to_string(index), fixtures, count);
         std::string fixtureProblem = plan.finish(body);
         if (!fixtureProblem.empty()) {
@@ -744,6 +754,72 @@ bool ParseWithJsonCpp(const char* text, size_t size, Json::Value& root, std::str
 // Frees a text's memory (clear() alone keeps it).
 void Release(std::string& text) { std::string().swap(text); }
 
+// A read touches its large buffers (the text, simdjson's tape, strings and
+// index of structural characters) once each, and the kernel faulting them
+// in 4 kB at a time cost more than parsing them (100 000 bodies: 150 ms of
+// simdjson's 210, against 60 with huge pages). Where the kernel gives huge
+// pages on request, ask for them, for the part of the buffer that covers
+// whole huge pages.
+// Texts from this size on: below it the pages saved are too few to matter,
+// and a huge page only partly used would count whole in the resident size.
+constexpr size_t k_hugePagesFrom = size_t(8) << 20;
+
+void PreferHugePages(const void* buffer, size_t size)
+{
+#if defined(MADV_HUGEPAGE)
+    const uintptr_t kHugePage = uintptr_t(2) << 20;
+    if (buffer == nullptr || size < k_hugePagesFrom)
+        return;
+    uintptr_t begin = (uintptr_t(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+    uintptr_t end = (uintptr_t(buffer) + size) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
+
+// simdjson's buffers for a text of `size` bytes, each at least as large as
+// given here (its document's tape holds 8 bytes and its string buffer 5/3
+// of a byte per byte of text, its index 4 bytes per byte; the members are
+// public, if marked as simdjson's own). The parser makes its document's
+// buffers only as it parses, unless they are there already.
+void PreferHugePages(simdjson::dom::parser& parser, size_t size)
+{
+    if (size < k_hugePagesFrom)
+        return;
+    if (parser.doc.capacity() < size && parser.doc.allocate(size) != simdjson::SUCCESS)
+        return;
+    PreferHugePages(parser.doc.tape.get(), size * 8);
+    PreferHugePages(parser.doc.string_buf.get(), size / 3 * 5);
+    if (parser.implementation)
+        PreferHugePages(parser.implementation->structural_indexes.get(), size * 4);
+}
+
+// A copy of text with kTextPadding bytes after it.
+void PaddedCopy(const char* text, size_t size, std::string& copy)
+{
+    copy.reserve(size + kTextPadding);
+    PreferHugePages(copy.data(), size + kTextPadding);
+    copy.assign(text, size);
+    copy.resize(size + kTextPadding);
+}
+
+// Gives text kTextPadding bytes after its end, copying it when it has no
+// room for them.
+void Pad(std::string& text)
+{
+    size_t size = text.size();
+    if (text.capacity() < size + kTextPadding) {
+        std::string padded;
+        PaddedCopy(text.data(), size, padded);
+        text.swap(padded);
+        return;
+    }
+    text.resize(size + kTextPadding);
+}
+
 } // namespace
 
 // Text holds the document in its first `size` bytes and has kTextPadding
@@ -759,7 +835,10 @@ b2World* Sorvex::readText(std::string& text, size_t size, const char* source, bo
     if (simdjsonMayRead) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (!parser.allocate(size, k_simdjsonMaxDepth) && !parser.parse(text.data(), size, false).get(root)) {
+        bool allocated = !parser.allocate(size, k_simdjsonMaxDepth);
+        if (allocated)
+            PreferHugePages(parser, size);
+        if (allocated && !parser.parse(text.data(), size, false).get(root)) {
             if (release)
                 Release(text);
             return readDocument(SimdValue(root));
@@ -787,7 +866,7 @@ b2World* Sorvex::readFromFile(const char* filename)
     if (!ReadDocumentFile(filename, text))
         return nullptr;
     size_t size = text.size();
-    text.resize(size + kTextPadding);
+    Pad(text);
     return readText(text, size, filename, true);
 }
 
@@ -795,16 +874,14 @@ b2World* Sorvex::readFromString(const std::string& text)
 {
     // Comments are blanked in a copy: the caller's text stays as it is.
     std::string copy;
-    copy.reserve(text.size() + kTextPadding);
-    copy.assign(text);
-    copy.resize(text.size() + kTextPadding);
+    PaddedCopy(text.data(), text.size(), copy);
     return readText(copy, text.size(), nullptr, true);
 }
 
 b2World* Sorvex::readFromString(std::string&& text)
 {
     size_t size = text.size();
-    text.resize(size + kTextPadding);
+    Pad(text);
     b2World* world = readText(text, size, nullptr, true);
     Release(text);
     return world;

@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -433,19 +434,66 @@ int InstructionsChild(int bodyCount, bool numeric)
     return 0;
 }
 
+// Child: reads the document file into a string, then times one read of it
+// and prints the milliseconds and the number of bodies read:
+//   read     readFromString(text)
+//   jsoncpp  JsonCpp's parse alone (comments collected; the tree is kept)
+int TimeChild(const std::string& how, const char* path, bool numeric)
+{
+    std::string text;
+    if (!worldjson::ReadDocumentFile(path, text))
+        return 1;
+    double bodies = 0.0;
+    Sorvex sorvex(numeric);
+    Clock::time_point start = Clock::now();
+    if (how == "read") {
+        WorldPtr world(sorvex.readFromString(text));
+        Clock::time_point end = Clock::now();
+        bodies = world ? world->GetBodyCount() : -1;
+        printf("%s %.3f %.0f\n", kResultTag, Seconds(end - start) * 1e3, bodies);
+        return 0;
+    }
+    if (how != "jsoncpp")
+        return 2;
+    std::unique_ptr<Json::Value> tree = ParseWithJsonCpp(text);
+    Clock::time_point end = Clock::now();
+    bodies = double((*tree)["body"].size());
+    printf("%s %.3f %.0f\n", kResultTag, Seconds(end - start) * 1e3, bodies);
+    return 0;
+}
+
 int RunChild(int argc, char** argv)
 {
     if (argc == 6 && strcmp(argv[2], "peak") == 0)
         return PeakChild(argv[3], argv[4], atoi(argv[5]) != 0);
+    if (argc == 6 && strcmp(argv[2], "time") == 0)
+        return TimeChild(argv[3], argv[4], atoi(argv[5]) != 0);
     if (argc == 5 && strcmp(argv[2], "instructions") == 0)
         return InstructionsChild(atoi(argv[3]), atoi(argv[4]) != 0);
     if (argc == 7 && strcmp(argv[2], "write-peak") == 0)
         return WritePeakChild(argv[3], argv[4], atoi(argv[5]), atoi(argv[6]) != 0);
     fprintf(stderr, "usage: %s --child peak file|string|moved|jsoncpp PATH NUMERIC\n"
+                    "       %s --child time read|jsoncpp PATH NUMERIC\n"
                     "       %s --child instructions BODIES NUMERIC\n"
                     "       %s --child write-peak file|string|jsoncpp PATH BODIES NUMERIC\n",
-            argv[0], argv[0], argv[0]);
+            argv[0], argv[0], argv[0], argv[0]);
     return 2;
+}
+
+// Writes the benchmark document into folder; its path, or an empty one
+// (the benchmark marked skipped) when there is no folder.
+std::string WriteDocumentFile(benchmark::State& state, const TemporaryFolder& folder, int bodyCount, bool numeric,
+                              double& fileBytes)
+{
+    if (folder.path().empty()) {
+        state.SkipWithError("no temporary folder");
+        return std::string();
+    }
+    const std::string path = folder.path() + "/document.json";
+    std::string text = WriteBenchmarkDocument(bodyCount, numeric);
+    fileBytes = double(text.size());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 void ReadDocumentPeakMemory(benchmark::State& state)
@@ -453,17 +501,10 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     const int bodyCount = int(state.range(0));
     const int numeric = int(state.range(1));
     TemporaryFolder folder;
-    if (folder.path().empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string path = folder.path() + "/document.json";
     double fileBytes = 0.0;
-    {
-        std::string text = WriteBenchmarkDocument(bodyCount, numeric != 0);
-        fileBytes = double(text.size());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    const std::string path = WriteDocumentFile(state, folder, bodyCount, numeric != 0, fileBytes);
+    if (path.empty())
+        return;
     const char* ways[] = {"file", "string", "moved", "jsoncpp"};
     const int kWays = 4;
     double peak[kWays] = {};
@@ -488,6 +529,46 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     state.counters["file_per_jsoncpp"] = peak[0] / peak[3];
     state.counters["string_per_jsoncpp"] = peak[1] / peak[3];
     state.counters["moved_per_jsoncpp"] = peak[2] / peak[3];
+}
+
+// The time of one read of the document as a program that starts, reads it
+// and ends would take it: readFromString(text) and JsonCpp's parse alone,
+// each in a fresh process (the text read from the file first, untimed), the
+// median of three processes each. In one process, each measurement would
+// find the heap as the one before left it (millions of JsonCpp's small
+// blocks freed), which slows the next.
+void ReadDocumentTime(benchmark::State& state)
+{
+    const int bodyCount = int(state.range(0));
+    const int numeric = int(state.range(1));
+    TemporaryFolder folder;
+    double fileBytes = 0.0;
+    const std::string path = WriteDocumentFile(state, folder, bodyCount, numeric != 0, fileBytes);
+    if (path.empty())
+        return;
+    const char* ways[] = {"read", "jsoncpp"};
+    double median[2] = {};
+    for (auto _ : state) {
+        for (int way = 0; way < 2; ++way) {
+            std::vector<double> times;
+            for (int run = 0; run < 3; ++run) {
+                std::vector<double> result;
+                if (!ChildResult(state, {"time", ways[way], path, std::to_string(numeric)}, 2, result))
+                    return;
+                if (result[1] != bodyCount) {
+                    state.SkipWithError("the document did not read back");
+                    return;
+                }
+                times.push_back(result[0]);
+            }
+            std::sort(times.begin(), times.end());
+            median[way] = times[1];
+        }
+    }
+    state.counters["read_ms"] = median[0];
+    state.counters["jsoncpp_ms"] = median[1];
+    state.counters["read_us_per_body"] = median[0] * 1e3 / bodyCount;
+    state.counters["jsoncpp_ratio"] = median[0] / median[1];
 }
 
 // The total of the callgrind dump in folder that `name` triggered; -1 when
@@ -638,6 +719,7 @@ void OnceEach(benchmark::internal::Benchmark* b)
 BENCHMARK(ReadDocument)->Apply(Sizes);
 BENCHMARK(WriteDocument)->Apply(Sizes);
 BENCHMARK(ReadDocumentPeakMemory)->Apply(OnceEach);
+BENCHMARK(ReadDocumentTime)->Apply(OnceEach);
 BENCHMARK(ReadDocumentInstructions)->Apply(OnceEach);
 BENCHMARK(WriteDocumentPeakMemory)->Apply(OnceEach);
 
