@@ -8,12 +8,15 @@
 // Worlds of 1 000, 10 000 and 100 000 bodies with mixed shapes and joints, in
 // both float forms. Each benchmark times the serializer and its floor in the
 // same iterations; the counters give the time per body and the ratios to
-// the floor and to JsonCpp's parse (goal for reading: at most 0.5 of the
-// parse, flat across sizes). Figures are medians of three runs.
+// the floor and to JsonCpp's parse. Figures are medians of three runs.
 //
-// Three more measure without the clock, each in fresh processes (this
-// program started again with --child), so that no measurement inherits the
-// memory or the caches of another:
+// The others run each measurement in a fresh process (this program started
+// again with --child), so that none inherits the memory, the heap or the
+// caches of another:
+//   ReadDocumentTime          one readFromString(text), and one JsonCpp
+//                             parse alone, each timed in its own process
+//                             (goal: the read at most 0.5 of the parse,
+//                             flat across sizes);
 //   ReadDocumentPeakMemory    the peak resident size of a process that
 //                             reads the document file (readFromFile), of one
 //                             that reads the file into a string and passes
@@ -25,7 +28,8 @@
 //   ReadDocumentInstructions  the instructions of readFromString, of
 //                             JsonCpp's parse alone and of the floor,
 //                             counted by valgrind's callgrind (exact,
-//                             whatever else the machine is doing).
+//                             whatever else the machine is doing; goal: the
+//                             read at most 0.5 of the parse).
 // and one writing:
 //   WriteDocumentPeakMemory   how far saveToFile, writeToString and JsonCpp's
 //                             own streamed write of b2j raise the peak
