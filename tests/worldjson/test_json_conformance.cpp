@@ -186,6 +186,16 @@ TEST(WorldJsonConformance, JsonCppsReadingIsKept)
     EXPECT_EQ(read.bodies[0]->GetType(), b2_dynamicBody);
     EXPECT_EQ(read.bodies[0]->GetPosition(), b2Vec2(5.0f, 0.0f));
 
+    // A real without a fraction is an integer to JsonCpp; a big integer is a
+    // number like any other.
+    read = ReadCapturing(R"({"autoClearForces": true, "body": [{"type": 2.0, "angle": 3000000000}]})");
+    WorldPtr integral(read.world);
+    ASSERT_TRUE(integral);
+    ASSERT_EQ(read.bodies.size(), 1u);
+    ASSERT_NE(read.bodies[0], nullptr) << read.output;
+    EXPECT_EQ(read.bodies[0]->GetType(), b2_dynamicBody);
+    EXPECT_EQ(read.bodies[0]->GetAngle(), 3.0e9f);
+
     read = ReadCapturing("{\"autoClearForces\": true, \"a\": 1 // one\n {\"body\": [{\"type\": 1}]}");
     WorldPtr comma(read.world);
     ASSERT_TRUE(comma);
