@@ -63,6 +63,8 @@ public:
 
     // ---- history ------------------------------------------------------
     int FrameCount() const { return int(m_frames.size()); }
+    // The body hash kept for a frame.
+    uint64_t KeptHash(int frame) const { return m_frames[size_t(frame)].hash; }
     // Frames the scene has been through: it shows frame Played() - 1.
     int Played() const { return m_played; }
     // The first frame of the running scene.
