@@ -85,8 +85,9 @@ void Timeline::Apply(const Event& event, uint32_t index)
     }
 }
 
-// The old scene goes first: the new one is made right after the random
-// stream is captured (live) or put back (played), as the live run made it.
+// The old scene goes first, then the random stream is captured for a start
+// seen for the first time, and the new scene is made. Played again in
+// order, a start finds the stream as it was then.
 void Timeline::StartSceneAt(uint32_t index, int row)
 {
     delete m_scene;
@@ -94,9 +95,7 @@ void Timeline::StartSceneAt(uint32_t index, int row)
     int segment = int(m_segments.size()) - 1;
     while (segment >= 0 && m_segments[size_t(segment)].event > index)
         --segment;
-    if (segment >= 0 && m_segments[size_t(segment)].event == index) {
-        RestoreRandomState(m_segments[size_t(segment)].random);
-    } else {
+    if (segment < 0 || m_segments[size_t(segment)].event != index) {
         m_segments.push_back(Segment{m_played, index, row, CaptureRandomState(), m_settings});
         segment = int(m_segments.size()) - 1;
     }
