@@ -1,0 +1,218 @@
+// What sessions cost.
+//
+//   StepBack/<scene>: 600 frames recorded live from the scene's start (the
+//     program's default settings, no input), then one step back from the
+//     last frame shown: the scene made again at its start and 598 frames
+//     played without drawing, then frame 598 played as shown. Each
+//     iteration steps back once and forward again (untimed); counters:
+//     median, 95th percentile and maximum step back in ms.
+//   Recording/<scene>: the scene's first 600 frames with continuous input
+//     (two drag moves every frame, the left button going down and up, keys
+//     pressed and released, a bomb now and then), once recorded through a
+//     timeline and once as bare calls on a second copy of the scene, frames
+//     interleaved (each copy first every other frame); counters: the median frame of each, the recording's cost
+//     as a share of the bare frame (from the medians, and from the sums over
+//     the frames where neither copy was held up by anything else), the
+//     median time of hashing the bodies, and the recording's text in bytes
+//     per frame.
+#include "session/body_hash.h"
+#include "session/random_state.h"
+#include "session/recording_file.h"
+#include "session/timeline.h"
+
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int k_recorded = 600;
+const unsigned k_seed = 1;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    size_t index = size_t(fraction * double(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void StepBack(benchmark::State& state, int row)
+{
+    srand(k_seed);
+    session::Timeline timeline(session::Registry());
+    Settings settings;
+    timeline.Start(row, settings);
+    for (int frame = 0; frame < k_recorded; ++frame)
+        timeline.StepLive(&settings);
+
+    std::vector<double> times;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        session::PlayResult rewound = timeline.Rewind(k_recorded - 2);
+        session::PlayResult shown = timeline.PlayNext(&settings);
+        double elapsed = Milliseconds(Clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        if (rewound != session::PlayResult::Same || shown != session::PlayResult::Same) {
+            state.SkipWithError("a frame played back differs from the one recorded");
+            return;
+        }
+        timeline.PlayNext(&settings);
+    }
+    state.counters["median_ms"] = Percentile(times, 0.5);
+    state.counters["p95_ms"] = Percentile(times, 0.95);
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+}
+
+// The same continuous input for a timeline and for a bare scene.
+struct Input
+{
+    b2Vec2 grab = b2Vec2(0.0f, 10.0f);
+
+    template <class Target>
+    void Frame(Target&& target, int frame)
+    {
+        const int phase = frame % 60;
+        if (phase == 0)
+            target.MouseDown(grab);
+        const float t = float(phase);
+        target.MouseMove(grab + b2Vec2(0.1f * t, 0.05f * t));
+        target.MouseMove(grab + b2Vec2(0.1f * t + 0.04f, 0.05f * t + 0.02f));
+        if (phase == 50)
+            target.MouseUp(grab + b2Vec2(5.0f, 2.5f));
+        if (frame % 20 == 5)
+            target.Keyboard('w');
+        if (frame % 20 == 15)
+            target.KeyboardUp('w');
+        if (frame % 100 == 30)
+            target.LaunchBomb();
+    }
+};
+
+// Bare calls on a scene, as the shell made them before sessions.
+struct Bare
+{
+    Test* scene;
+    void MouseDown(const b2Vec2& p) { scene->MouseDown(p); }
+    void MouseMove(const b2Vec2& p) { scene->MouseMove(p); }
+    void MouseUp(const b2Vec2& p) { scene->MouseUp(p); }
+    void Keyboard(unsigned char key) { scene->Keyboard(key); }
+    void KeyboardUp(unsigned char key) { scene->KeyboardUp(key); }
+    void LaunchBomb() { scene->LaunchBomb(); }
+};
+
+// Each copy of the scene draws from a random stream of its own, so the two
+// stay alike bit for bit.
+void Recording(benchmark::State& state, int row)
+{
+    std::vector<double> recorded, bare, hashing;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        srand(k_seed);
+        session::Timeline timeline(session::Registry());
+        Settings recordedSettings, bareSettings;
+        timeline.Start(row, recordedSettings);
+        srand(k_seed);
+        std::unique_ptr<Test> scene(session::Registry().Create(row));
+        session::RandomState recordedStream = session::CaptureRandomState(), bareStream = recordedStream;
+        Input input;
+        Bare calls{scene.get()};
+        auto recordedFrame = [&](int frame) {
+            session::RestoreRandomState(recordedStream);
+            Clock::time_point start = Clock::now();
+            input.Frame(timeline, frame);
+            timeline.StepLive(&recordedSettings);
+            recorded.push_back(Milliseconds(Clock::now() - start));
+            recordedStream = session::CaptureRandomState();
+        };
+        auto bareFrame = [&](int frame) {
+            session::RestoreRandomState(bareStream);
+            Clock::time_point start = Clock::now();
+            input.Frame(calls, frame);
+            scene->m_textLine = 30;
+            scene->Step(&bareSettings);
+            bare.push_back(Milliseconds(Clock::now() - start));
+            bareStream = session::CaptureRandomState();
+        };
+        for (int frame = 0; frame < k_recorded; ++frame) {
+            // Which copy goes first changes what the caches hold for it:
+            // each goes first every other frame.
+            if (frame % 2 == 0) {
+                recordedFrame(frame);
+                bareFrame(frame);
+            } else {
+                bareFrame(frame);
+                recordedFrame(frame);
+            }
+            Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(session::HashBodies(*timeline.Scene()->m_world));
+            hashing.push_back(Milliseconds(Clock::now() - start));
+        }
+        if (session::HashBodies(*scene->m_world).hash != timeline.KeptHash(k_recorded - 1)) {
+            state.SkipWithError("the two copies of the scene went apart");
+            return;
+        }
+        bytes = session::RecordingText(timeline.History(), session::Registry()).size();
+    }
+    // Frames where either copy was held up by something else (the machine,
+    // the display) are left out of the sums.
+    const double recordedMedian = Percentile(recorded, 0.5), bareMedian = Percentile(bare, 0.5);
+    double recordedSum = 0.0, bareSum = 0.0;
+    for (size_t i = 0; i < recorded.size(); ++i)
+        if (recorded[i] < 4.0 * recordedMedian && bare[i] < 4.0 * bareMedian) {
+            recordedSum += recorded[i];
+            bareSum += bare[i];
+        }
+    state.counters["recorded_median_ms"] = recordedMedian;
+    state.counters["bare_median_ms"] = bareMedian;
+    state.counters["cost_of_median_pct"] = 100.0 * (recordedMedian - bareMedian) / bareMedian;
+    state.counters["cost_of_sum_pct"] = 100.0 * (recordedSum - bareSum) / bareSum;
+    state.counters["hash_median_us"] = 1000.0 * Percentile(hashing, 0.5);
+    state.counters["bytes_per_frame"] = double(bytes) / k_recorded;
+}
+
+std::string Name(const char* prefix, const char* title)
+{
+    std::string name = prefix;
+    for (const char* c = title; *c; ++c)
+        name += *c == ' ' ? '_' : *c;
+    return name;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Until scenes step without a window, their text needs one.
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(640, 480);
+    glutCreateWindow("session benchmark");
+
+    for (const char* title : {"Pyramid", "Tumbler", "Add Pair Stress Test"}) {
+        int row = session::Registry().Find(title);
+        benchmark::RegisterBenchmark(Name("StepBack/", title).c_str(), StepBack, row)
+            ->Iterations(9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const char* title : {"Pyramid", "Top-down car", "Sticky projectiles", "Tumbler"}) {
+        int row = session::Registry().Find(title);
+        benchmark::RegisterBenchmark(Name("Recording/", title).c_str(), Recording, row)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
