@@ -7,6 +7,9 @@
 //   worldjson scenes
 //   worldjson export-scene TITLE OUT
 //   worldjson run-scene TITLE STEPS [HZ]
+//   worldjson replay FILE
+#include "session/recording_file.h"
+#include "session/timeline.h"
 #include "tools/headless.h"
 #include "worldjson/sorvex.h"
 #include "worldjson/value_limits.h"
@@ -30,7 +33,8 @@ const char* const kUsage =
     "       worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n"
     "       worldjson scenes\n"
     "       worldjson export-scene TITLE OUT\n"
-    "       worldjson run-scene TITLE STEPS [HZ]\n";
+    "       worldjson run-scene TITLE STEPS [HZ]\n"
+    "       worldjson replay FILE\n";
 
 const char* const kHelp =
     "worldjson: check, convert and step Box2D world JSON documents, and build\n"
@@ -78,6 +82,18 @@ const char* const kHelp =
     "\n"
     "  An unknown title (matching is exact) prints one line and exits with\n"
     "  status 1.\n"
+    "\n"
+    "  replay FILE\n"
+    "      Plays a session the program recorded (scenelab --record FILE, or Record\n"
+    "      under Tools) without a display: each scene it names, made from the random\n"
+    "      stream and with the settings the recording starts with, every recorded\n"
+    "      input and settings change, frame by frame, each scene's own per-frame\n"
+    "      work as in the window, nothing drawn. Prints the number of frames and the\n"
+    "      hash of the bodies after the last one (as run-scene hashes them). Exit\n"
+    "      status 0 when every frame's bodies hash as recorded; 1, with one line,\n"
+    "      at the first frame that does not, or for a recording that cannot be read,\n"
+    "      is cut short, names a scene this program does not have or was made by\n"
+    "      another build.\n"
     "\n"
     "  --help\n"
     "      Prints this text.\n"
@@ -358,6 +374,32 @@ int RunScene(int argc, char** argv)
     return 0;
 }
 
+int Replay(const char* path)
+{
+    session::Recording recording;
+    std::string problem;
+    if (!session::ReadRecording(path, session::Registry(), &recording, &problem)) {
+        printf("%s\n", problem.c_str());
+        return 1;
+    }
+    session::Timeline timeline(session::Registry());
+    timeline.Load(recording);
+    Settings view = headless::QuietSettings(60.0f);
+    for (int frame = 0; frame < timeline.FrameCount(); ++frame) {
+        if (timeline.PlayNext(&view) != session::PlayResult::Same) {
+            printf("%s: frame %d of %d differs from the recording: its bodies hash %s where %s was recorded\n", path,
+                   frame, timeline.FrameCount(),
+                   session::HashText(session::HashBodies(*timeline.Scene()->m_world).hash).c_str(),
+                   session::HashText(timeline.KeptHash(frame)).c_str());
+            return 1;
+        }
+    }
+    printf("%s: replayed\n", path);
+    printf("  frames    %d\n", timeline.FrameCount());
+    printf("  hash      %s\n", session::HashText(timeline.KeptHash(timeline.FrameCount() - 1)).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -381,5 +423,7 @@ int main(int argc, char** argv)
         return argc == 4 ? ExportScene(argv[2], argv[3]) : Usage();
     if (command == "run-scene")
         return RunScene(argc, argv);
+    if (command == "replay")
+        return argc == 3 ? Replay(argv[2]) : Usage();
     return Usage();
 }
