@@ -2,6 +2,7 @@
 
 #include "app/document.h"
 #include "app/panel.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -158,12 +159,11 @@ void SimulationLoop()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    test->m_textLine = 30;
     settings.hz = settingsHz;
 
     b2Vec2 oldCenter = settings.viewCenter;
     Clock::time_point stepStart = Clock::now();
-    test->Step(&settings);
+    StepSceneFrame(test, &settings);
     frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
     if (oldCenter.x != settings.viewCenter.x || oldCenter.y != settings.viewCenter.y)
         RefreshProjection();

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "app/document.h"
 #include "app/panel.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);
     mainWindow = glutCreateWindow(title);
+    InstallGlDrawTarget();
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);

@@ -29,7 +29,7 @@ Test::Test()
 
     m_world = new b2World(b2Vec2(0.0f, -10.0f));
     m_bomb = nullptr;
-    m_textLine = 30;
+    m_textLine = k_firstTextLine;
     m_mouseJoint = nullptr;
     m_pointCount = 0;
 
@@ -51,6 +51,12 @@ Test::~Test()
 {
     delete m_world;
     m_world = nullptr;
+}
+
+void StepSceneFrame(Test* scene, Settings* settings)
+{
+    scene->m_textLine = k_firstTextLine;
+    scene->Step(settings);
 }
 
 void Test::DrawTitle(int x, int y, const char* title)
@@ -170,11 +176,7 @@ void Test::Step(Settings* settings)
         DrawPauseLine();
     }
 
-    uint32 flags = 0;
-    flags += settings->drawShapes * b2Draw::e_shapeBit;
-    flags += settings->drawJoints * b2Draw::e_jointBit;
-    flags += settings->drawAABBs * b2Draw::e_aabbBit;
-    flags += settings->drawCOMs * b2Draw::e_centerOfMassBit;
+    const uint32 flags = DrawFlags(*settings);
     // Both setters live in the library: called only for a change.
     if (m_debugDraw.CurrentFlags() != flags)
         m_debugDraw.SetFlags(flags);

@@ -129,3 +129,10 @@ private:
     void DrawPauseLine();
     void DrawPointerMarkers();
 };
+
+// The height of the first overlay line, where the title's line ends.
+const int32 k_firstTextLine = 30;
+
+// The scene's part of one frame, as the shell and every headless run take
+// it: the text line back at the top, then the scene's own Step.
+void StepSceneFrame(Test* scene, Settings* settings);

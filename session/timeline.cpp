@@ -135,11 +135,7 @@ void Timeline::DropEarlierScenes()
     m_nextEvent -= start.event;
 }
 
-void Timeline::StepScene(Settings* settings)
-{
-    m_scene->m_textLine = 30;
-    m_scene->Step(settings);
-}
+void Timeline::StepScene(Settings* settings) { StepSceneFrame(m_scene, settings); }
 
 uint64_t Timeline::Hash() const { return HashBodies(*m_scene->m_world).hash; }
 

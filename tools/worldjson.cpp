@@ -70,11 +70,11 @@ const char* const kHelp =
     "      per-frame work) is not part of the document.\n"
     "\n"
     "  run-scene TITLE STEPS [HZ]\n"
-    "      Builds the scene and steps its world STEPS times at HZ steps per second\n"
-    "      (default 60) through the framework's step with nothing drawn: the\n"
-    "      program's default solver settings, the scene's contact listeners, but\n"
-    "      not the scene's own per-frame work (forces, motors, keys, text), which\n"
-    "      needs the window. Prints the number of bodies and a hash of their\n"
+    "      Builds the scene and runs STEPS frames of it at HZ steps per second\n"
+    "      (default 60) as the program runs them, with nothing drawn: the\n"
+    "      program's default solver settings and the scene's own per-frame work\n"
+    "      (forces, motors, bodies it adds or removes) and contact listeners, with\n"
+    "      no key pressed and no mouse. Prints the number of bodies and a hash of their\n"
     "      positions, angles and velocities, bit for bit: FNV-1a (64 bits) over\n"
     "      each body's position x and y, angle, linear velocity x and y and\n"
     "      angular velocity, each float's bits least significant byte first,\n"
@@ -366,7 +366,7 @@ int RunScene(int argc, char** argv)
     std::unique_ptr<Test> scene = BuildScene(argv[2]);
     if (!scene)
         return 1;
-    headless::RunFrameworkSteps(scene.get(), float(hz), long(steps));
+    headless::RunSceneSteps(scene.get(), float(hz), long(steps));
     headless::BodiesHash state = headless::HashBodies(*scene->m_world);
     printf("%s: %ld steps at %g Hz\n", argv[2], long(steps), hz);
     printf("  bodies    %d\n", state.bodies);

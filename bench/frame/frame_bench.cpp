@@ -12,6 +12,7 @@
 // The framework's overhead over a bare world step is counted in
 // instructions by bench/overhead under valgrind.
 #include "framework/test.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -147,6 +148,7 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("frame benchmark");
+    InstallGlDrawTarget();
     SetScreenTextWindowSize(640, 480); // as the program's reshape callback does
     SetWorldView();
 

@@ -3,13 +3,15 @@
 //   StepBack/<scene>: 600 frames recorded live from the scene's start (the
 //     program's default settings, no input), then one step back from the
 //     last frame shown: the scene made again at its start and 598 frames
-//     played without drawing, then frame 598 played as shown. Each
+//     played with no drawing target, then frame 598 played and drawn by the
+//     OpenGL target. Each
 //     iteration steps back once and forward again (untimed); counters:
 //     median, 95th percentile and maximum step back in ms.
 //   Recording/<scene>: the scene's first 600 frames with continuous input
 //     (two drag moves every frame, the left button going down and up, keys
 //     pressed and released, a bomb now and then), once recorded through a
-//     timeline and once as bare calls on a second copy of the scene, frames
+//     timeline and once as bare calls on a second copy of the scene, both
+//     drawn by the OpenGL target with the default drawing options, frames
 //     interleaved (each copy first every other frame); counters: the median frame of each, the recording's cost
 //     as a share of the bare frame (from the medians, and from the sums over
 //     the frames where neither copy was held up by anything else), the
@@ -19,6 +21,7 @@
 #include "session/random_state.h"
 #include "session/recording_file.h"
 #include "session/timeline.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -57,8 +60,11 @@ void StepBack(benchmark::State& state, int row)
     std::vector<double> times;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
+        SetDrawTarget(nullptr);
         session::PlayResult rewound = timeline.Rewind(k_recorded - 2);
+        SetDrawTarget(&SharedGlDrawTarget());
         session::PlayResult shown = timeline.PlayNext(&settings);
+        glFinish();
         double elapsed = Milliseconds(Clock::now() - start);
         state.SetIterationTime(elapsed / 1000.0);
         times.push_back(elapsed);
@@ -131,6 +137,7 @@ void Recording(benchmark::State& state, int row)
             Clock::time_point start = Clock::now();
             input.Frame(timeline, frame);
             timeline.StepLive(&recordedSettings);
+            glFinish();
             recorded.push_back(Milliseconds(Clock::now() - start));
             recordedStream = session::CaptureRandomState();
         };
@@ -138,8 +145,8 @@ void Recording(benchmark::State& state, int row)
             session::RestoreRandomState(bareStream);
             Clock::time_point start = Clock::now();
             input.Frame(calls, frame);
-            scene->m_textLine = 30;
-            scene->Step(&bareSettings);
+            StepSceneFrame(scene.get(), &bareSettings);
+            glFinish();
             bare.push_back(Milliseconds(Clock::now() - start));
             bareStream = session::CaptureRandomState();
         };
@@ -192,11 +199,13 @@ std::string Name(const char* prefix, const char* title)
 
 int main(int argc, char** argv)
 {
-    // Until scenes step without a window, their text needs one.
+    // The drawn frames are drawn as in the program, into a window.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("session benchmark");
+    InstallGlDrawTarget();
+    SetScreenTextWindowSize(640, 480);
 
     for (const char* title : {"Pyramid", "Tumbler", "Add Pair Stress Test"}) {
         int row = session::Registry().Find(title);

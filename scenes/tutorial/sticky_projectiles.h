@@ -9,8 +9,6 @@
 
 #include "scenes/tutorial/tutorial_helpers.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -33,8 +31,8 @@ public:
             if (across.Length() < 0.25f) {
                 b2Vec2 middle = 0.5f * (vertices[1] + vertices[3]);
                 float degrees = atan2f(across.y, across.x) * 57.29578f + 90.0f;
-                Flush(); // the arrow goes straight to OpenGL, over what came before
-                DrawArrow(middle, degrees);
+                const ArrowLines& arrow = Arrow();
+                DrawLines(arrow.ends, arrow.count, LinePlacement{middle, degrees});
                 return;
             }
         }
@@ -42,46 +40,45 @@ public:
     }
 
 private:
+    struct ArrowLines
+    {
+        static constexpr int32 k_capacity = 32;
+        LineEnd ends[k_capacity];
+        int32 count = 0;
+
+        void Add(const b2Vec2& p1, const b2Color& c1, const b2Vec2& p2, const b2Color& c2)
+        {
+            ends[count++] = LineEnd{p1, c1};
+            ends[count++] = LineEnd{p2, c2};
+        }
+        // Two white or red strokes back from the shaft at x.
+        void Fletch(float x, const b2Color& color)
+        {
+            Add(b2Vec2(x, 0.0f), color, b2Vec2(x - 0.1f, 0.1f), color);
+            Add(b2Vec2(x, 0.0f), color, b2Vec2(x - 0.1f, -0.1f), color);
+        }
+    };
+
     // The arrow in its own units: tip at x = 0.6, tail at x = -1.4.
-    static void DrawArrow(const b2Vec2& position, float degrees)
+    static const ArrowLines& Arrow()
     {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glTranslatef(position.x, position.y, 0.0f);
-        glRotatef(degrees, 0.0f, 0.0f, 1.0f);
-        glBegin(GL_LINES);
-
-        // Shaft, red at the head blending to white at the tail.
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glVertex2f(0.2f, 0.0f);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glVertex2f(-1.4f, 0.0f);
-
-        // Head.
-        glVertex2f(0.6f, 0.0f);
-        glVertex2f(0.2f, 0.075f);
-        glVertex2f(0.6f, 0.0f);
-        glVertex2f(0.2f, -0.075f);
-        glVertex2f(0.2f, 0.075f);
-        glVertex2f(0.2f, -0.075f);
-
-        // Fletching: three white pairs, three red pairs between them.
-        for (int i = 0; i < 3; ++i)
-            Fletch(-1.4f + 0.1f * i);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        for (int i = 0; i < 3; ++i)
-            Fletch(-1.35f + 0.1f * i);
-
-        glEnd();
-        glPopMatrix();
-    }
-
-    static void Fletch(float x)
-    {
-        glVertex2f(x, 0.0f);
-        glVertex2f(x - 0.1f, 0.1f);
-        glVertex2f(x, 0.0f);
-        glVertex2f(x - 0.1f, -0.1f);
+        static const ArrowLines arrow = [] {
+            const b2Color red(1.0f, 0.0f, 0.0f), white(1.0f, 1.0f, 1.0f);
+            ArrowLines lines;
+            // Shaft, red at the head blending to white at the tail.
+            lines.Add(b2Vec2(0.2f, 0.0f), red, b2Vec2(-1.4f, 0.0f), white);
+            // Head.
+            lines.Add(b2Vec2(0.6f, 0.0f), white, b2Vec2(0.2f, 0.075f), white);
+            lines.Add(b2Vec2(0.6f, 0.0f), white, b2Vec2(0.2f, -0.075f), white);
+            lines.Add(b2Vec2(0.2f, 0.075f), white, b2Vec2(0.2f, -0.075f), white);
+            // Fletching: three white pairs, three red pairs between them.
+            for (int i = 0; i < 3; ++i)
+                lines.Fletch(-1.4f + 0.1f * i, white);
+            for (int i = 0; i < 3; ++i)
+                lines.Fletch(-1.35f + 0.1f * i, red);
+            return lines;
+        }();
+        return arrow;
     }
 };
 
@@ -217,12 +214,7 @@ public:
             m_kinematicBox->SetLinearVelocity(b2Vec2(40.0f - p.x, targetY - p.y));
         }
 
-        uint32 flags = 0;
-        flags += settings->drawShapes * b2Draw::e_shapeBit;
-        flags += settings->drawJoints * b2Draw::e_jointBit;
-        flags += settings->drawAABBs * b2Draw::e_aabbBit;
-        flags += settings->drawCOMs * b2Draw::e_centerOfMassBit;
-        spDebugDraw.SetFlags(flags);
+        spDebugDraw.SetFlags(DrawFlags(*settings));
 
         Test::Step(settings);
 

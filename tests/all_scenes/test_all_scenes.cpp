@@ -18,15 +18,6 @@ std::vector<int> AllRows()
     return rows;
 }
 
-Settings EverythingDrawn()
-{
-    Settings s;
-    s.drawShapes = s.drawJoints = s.drawAABBs = s.drawCOMs = 1;
-    s.drawContactPoints = s.drawContactNormals = s.drawContactImpulses = s.drawFrictionImpulses = 1;
-    s.drawStats = s.drawProfile = 1;
-    return s;
-}
-
 bool IsFinite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Scenes that work on shapes alone and never call the base step: their world
@@ -47,7 +38,7 @@ TEST_P(AllScenes, RunsSixHundredFramesWithEveryDrawOption)
     ::Test* scene = row.factory();
     ASSERT_NE(scene, nullptr);
     const bool overlaid = !SkipsTheBaseStep(row.name);
-    Settings settings = EverythingDrawn();
+    Settings settings = EveryDrawingOption();
     DrawLog log;
     for (int frame = 0; frame < 600; ++frame) {
         // Log one frame in a hundred, to check the overlay is there (or, in

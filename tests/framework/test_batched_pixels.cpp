@@ -1,6 +1,7 @@
 // The batched renderer leaves exactly the pixels of drawing every primitive
 // at once in immediate mode: whole windows of every scene compared, with
 // default drawing and with every drawing option on.
+#include "gldraw/gl_target.h"
 #include "tests/support/scene_driver.h"
 
 #include <GL/gl.h>
@@ -43,28 +44,8 @@ std::vector<uint8_t> ReadWindow()
 void Replay(const DrawLog& log)
 {
     DebugDraw draw;
-    for (const DrawCall& call : log.calls) {
-        const b2Vec2* points = call.points.data();
-        const int32 count = int32(call.points.size());
-        switch (call.kind) {
-        case DrawKind::Polygon: draw.DrawPolygon(points, count, call.color); break;
-        case DrawKind::SolidPolygon: draw.DrawSolidPolygon(points, count, call.color); break;
-        case DrawKind::Circle: draw.DrawCircle(points[0], call.size, call.color); break;
-        case DrawKind::SolidCircle: draw.DrawSolidCircle(points[0], call.size, call.axis, call.color); break;
-        case DrawKind::Segment: draw.DrawSegment(points[0], points[1], call.color); break;
-        case DrawKind::Transform: draw.DrawTransform(call.transform); break;
-        case DrawKind::Point: draw.DrawPoint(points[0], call.size, call.color); break;
-        case DrawKind::ScreenText: draw.DrawString(call.x, call.y, "%s", call.text.c_str()); break;
-        case DrawKind::WorldText: draw.DrawString(points[0], "%s", call.text.c_str()); break;
-        case DrawKind::AABB: {
-            b2AABB box;
-            box.lowerBound = points[0];
-            box.upperBound = points[2];
-            draw.DrawAABB(&box, call.color);
-            break;
-        }
-        }
-    }
+    for (const DrawCall& call : log.calls)
+        Replay(draw, call);
     draw.Flush();
 }
 
@@ -107,15 +88,6 @@ int Lit(const std::vector<uint8_t>& pixels)
     return n;
 }
 
-Settings EveryOption()
-{
-    Settings s;
-    s.drawShapes = s.drawJoints = s.drawAABBs = s.drawCOMs = 1;
-    s.drawContactPoints = s.drawContactNormals = s.drawContactImpulses = s.drawFrictionImpulses = 1;
-    s.drawStats = s.drawProfile = 1;
-    return s;
-}
-
 struct Case
 {
     int row;
@@ -145,7 +117,7 @@ class BatchedPixels : public testing::TestWithParam<Case>
 TEST_P(BatchedPixels, WholeWindowMatchesImmediateDrawing)
 {
     const TestEntry& row = g_testEntries[GetParam().row];
-    Settings settings = GetParam().everyOption ? EveryOption() : Settings();
+    Settings settings = GetParam().everyOption ? EveryDrawingOption() : Settings();
     ::Test* scene = row.factory();
     DrawLog log;
     const int compared[] = {2, 40, 120};
@@ -177,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, BatchedPixels, testing::ValuesIn(AllCases()
 TEST(BatchedPixels, OverlapsKeepTheirDrawingOrder)
 {
     DrawLog log;
-    SetDrawLog(&log);
+    auto recording = std::make_unique<RecordingTarget>(log);
     DebugDraw draw;
     const b2Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1), white(1, 1, 1);
     for (int i = 0; i < 6; ++i) {
@@ -190,7 +162,7 @@ TEST(BatchedPixels, OverlapsKeepTheirDrawingOrder)
         if (i == 3)
             draw.DrawString(b2Vec2(c.x, c.y), "text in between");
     }
-    SetDrawLog(nullptr);
+    recording.reset();
     std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false);
     std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true);
     Difference d = Compare(immediate, batched);
@@ -206,7 +178,7 @@ TEST(BatchedPixels, OverlapsKeepTheirDrawingOrder)
 TEST(BatchedPixels, PrimitivesAtTheViewEdgesKeepTheirPixels)
 {
     DrawLog log;
-    SetDrawLog(&log);
+    auto recording = std::make_unique<RecordingTarget>(log);
     DebugDraw draw;
     const b2Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1), white(1, 1, 1);
     // The view at centre (0, 20): x within +-33.3, y within -5 .. 45; one
@@ -234,7 +206,7 @@ TEST(BatchedPixels, PrimitivesAtTheViewEdgesKeepTheirPixels)
         draw.DrawSolidCircle(c, 3.0f, b2Vec2(1, 0), green);
         draw.DrawPoint(c, 8.0f, white);
     }
-    SetDrawLog(nullptr);
+    recording.reset();
     std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false);
     std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true);
     EXPECT_GT(Lit(immediate), 10000);
@@ -254,7 +226,7 @@ TEST(BatchedPixels, ScenesDrawingDirectlyKeepTheirOrder)
     for (const Direct& direct : {Direct{"Sticky projectiles", 'q'}, Direct{"Trajectories", 'q'}}) {
         std::unique_ptr<::Test> scene = CreateScene(direct.title);
         ASSERT_NE(scene, nullptr);
-        Settings settings = EveryOption();
+        Settings settings = EveryDrawingOption();
         settings.drawProfile = 0; // timings differ from frame to frame
         for (int frame = 0; frame < 30; ++frame)
             RunFrame(scene.get(), settings);

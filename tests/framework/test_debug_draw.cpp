@@ -1,7 +1,10 @@
+#include "gldraw/gl_target.h"
 #include "tests/support/scene_driver.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 
@@ -70,11 +73,11 @@ TEST(DebugDraw, LongTextIsTruncatedToTheBuffer)
 {
     DebugDraw draw;
     DrawLog log;
-    SetDrawLog(&log);
+    auto recording = std::make_unique<RecordingTarget>(log);
     std::string longText(400, 'x');
     draw.DrawString(5, 30, "%s", longText.c_str());
     draw.DrawString(b2Vec2(1.0f, 1.0f), "%s", longText.c_str());
-    SetDrawLog(nullptr);
+    recording.reset();
     ASSERT_EQ(log.calls.size(), 2u);
     EXPECT_EQ(log.calls[0].text, std::string(127, 'x'));
     EXPECT_EQ(log.calls[1].text, std::string(127, 'x'));
@@ -130,9 +133,9 @@ TEST(DebugDraw, TheWorldsOwnDrawingReachesEveryCallKind)
     world.CreateJoint(&rd);
 
     DrawLog log;
-    SetDrawLog(&log);
+    auto recording = std::make_unique<RecordingTarget>(log);
     world.DebugDraw();
-    SetDrawLog(nullptr);
+    recording.reset();
     EXPECT_EQ(log.Count(DrawKind::SolidCircle), 1);
     EXPECT_EQ(log.Count(DrawKind::SolidPolygon), 1);
     EXPECT_GE(log.Count(DrawKind::Segment), 1);

@@ -1,5 +1,5 @@
 // Every scene, from the same start, reaches the same state bit for bit after
-// 600 framework steps: twice in this process and once more in the tool's.
+// 600 frames: twice in this process and once more in the tool's.
 //
 // The C library's random stream is seeded with 0 before each build here. The
 // program never seeds it, and an unseeded stream is that of srand(1) (the C
@@ -31,7 +31,7 @@ headless::BodiesHash RunSeeded(const TestEntry& row, unsigned seed, long steps)
 {
     srand(seed);
     std::unique_ptr<::Test> scene(row.factory());
-    headless::RunFrameworkSteps(scene.get(), k_hz, steps);
+    headless::RunSceneSteps(scene.get(), k_hz, steps);
     return headless::HashBodies(*scene->m_world);
 }
 
@@ -105,7 +105,7 @@ TEST(HeadlessMotion, StepsMoveTheWorldsOnTheMove)
         std::unique_ptr<::Test> scene(g_testEntries[i].factory());
         const bool onTheMove = HasBodyOnTheMove(*scene->m_world);
         const uint64_t start = headless::HashBodies(*scene->m_world).hash;
-        headless::RunFrameworkSteps(scene.get(), k_hz, k_steps);
+        headless::RunSceneSteps(scene.get(), k_hz, k_steps);
         const bool changed = headless::HashBodies(*scene->m_world).hash != start;
         if (onTheMove) {
             EXPECT_TRUE(changed) << g_testEntries[i].name;

@@ -1,6 +1,6 @@
 #include "tests/support/scene_driver.h"
 
-#include <GL/gl.h>
+#include <memory>
 #include <gtest/gtest.h>
 
 int FindSceneIndex(const std::string& title)
@@ -28,18 +28,34 @@ Settings WithoutWorldDrawing()
     return settings;
 }
 
+Settings EveryDrawingOption()
+{
+    Settings s;
+    s.drawShapes = s.drawJoints = s.drawAABBs = s.drawCOMs = 1;
+    s.drawContactPoints = s.drawContactNormals = s.drawContactImpulses = s.drawFrictionImpulses = 1;
+    s.drawStats = s.drawProfile = 1;
+    return s;
+}
+
+namespace {
+
+void (*frameStart)() = nullptr;
+
+} // namespace
+
+void SetFrameStart(void (*clearView)()) { frameStart = clearView; }
+
 void RunFrame(Test* test, Settings& settings, DrawLog* log, const char* title)
 {
-    if (log)
+    std::unique_ptr<RecordingTarget> recording;
+    if (log) {
         log->Clear();
-    SetDrawLog(log);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    test->m_textLine = 30;
-    test->Step(&settings);
+        recording.reset(new RecordingTarget(*log));
+    }
+    if (frameStart)
+        frameStart();
+    StepSceneFrame(test, &settings);
     test->DrawTitle(5, 15, title);
-    SetDrawLog(nullptr);
 }
 
 int CountFixtures(b2World* world)

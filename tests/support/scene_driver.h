@@ -1,8 +1,8 @@
 // Helpers for tests that build and step scenes as the shell does.
 #pragma once
 
-#include "framework/draw_log.h"
 #include "framework/test.h"
+#include "tests/support/recording_target.h"
 
 #include <memory>
 #include <string>
@@ -29,9 +29,19 @@ std::unique_ptr<Scene> CreateSceneAs(const std::string& title)
 // frame draws only what the scene draws itself.
 Settings WithoutWorldDrawing();
 
-// One frame as the shell runs it: text line reset, Step, title. When log is
-// given it receives everything the frame drew.
+// Default settings with every drawing option on: shapes, joints, boxes,
+// centres of mass, contact points with normals and impulses, statistics and
+// the profile.
+Settings EveryDrawingOption();
+
+// One frame as the shell runs it: the view cleared (in tests with a
+// window), text line reset, Step, title. When log is given it receives
+// everything the frame drew.
 void RunFrame(Test* test, Settings& settings, DrawLog* log = nullptr, const char* title = "");
+
+// What a frame does before the scene steps: the test main of tests with a
+// window clears the view there, as the shell does.
+void SetFrameStart(void (*clearView)());
 
 // Number of bodies, fixtures and joints in a world.
 int CountFixtures(b2World* world);

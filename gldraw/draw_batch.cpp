@@ -1,4 +1,4 @@
-#include "framework/draw_batch.h"
+#include "gldraw/draw_batch.h"
 
 #include <GL/gl.h>
 
