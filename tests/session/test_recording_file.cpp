@@ -2,14 +2,14 @@
 // every kind of bad input refused with one line that says what is wrong.
 #include "session/build_identity.h"
 #include "session/recording_file.h"
+#include "tests/app/working_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -194,19 +194,7 @@ TEST(RecordingFile, HostileShapesAreRefusedNotThrown)
 class RecordingFileOnDisk : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/session-files-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override
-    {
-        for (const std::string& name : {Path("taken.json"), Path("new.json")})
-            unlink(name.c_str());
-        rmdir(m_folder.c_str());
-    }
-    std::string Path(const char* name) const { return m_folder + "/" + name; }
+    std::string Path(const char* name) const { return m_folder.Path() + "/" + name; }
 
     static std::string Contents(const std::string& path)
     {
@@ -216,7 +204,7 @@ protected:
         return text.str();
     }
 
-    std::string m_folder;
+    WorkingFolder m_folder;
 };
 
 TEST_F(RecordingFileOnDisk, AnExistingFileIsNeverWrittenOver)
@@ -258,7 +246,7 @@ TEST_F(RecordingFileOnDisk, UnreadableFilesSayWhyInOneLine)
     std::string problem;
     EXPECT_FALSE(session::ReadRecording(Path("missing.json").c_str(), session::Registry(), &read, &problem));
     EXPECT_EQ(problem, Path("missing.json") + ": cannot be read: No such file or directory");
-    EXPECT_FALSE(session::ReadRecording(m_folder.c_str(), session::Registry(), &read, &problem));
+    EXPECT_FALSE(session::ReadRecording(m_folder.Path().c_str(), session::Registry(), &read, &problem));
     EXPECT_NE(problem.find("a folder, not a regular file"), std::string::npos) << problem;
     { std::ofstream(Path("taken.json")) << session::RecordingText(Sample(), session::Registry()).substr(0, 300); }
     EXPECT_FALSE(session::ReadRecording(Path("taken.json").c_str(), session::Registry(), &read, &problem));
