@@ -217,7 +217,7 @@ int main(int argc, char** argv)
     for (const char* title : {"Pyramid", "Top-down car", "Sticky projectiles", "Tumbler"}) {
         int row = session::Registry().Find(title);
         benchmark::RegisterBenchmark(Name("Recording/", title).c_str(), Recording, row)
-            ->Iterations(3)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
