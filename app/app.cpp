@@ -92,9 +92,7 @@ void AdvanceTour()
 
 void StartShell()
 {
-    testCount = 0;
-    while (g_testEntries[testCount].factory != nullptr)
-        ++testCount;
+    testCount = SceneCount();
 
     testIndex = b2Clamp(testIndex, 0, testCount - 1);
     testSelection = testIndex;

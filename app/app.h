@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/frame_stats.h"
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 extern Settings settings;
 extern float settingsHz;

@@ -3,7 +3,7 @@
 // registry's rows.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 #include <ctime>
 #include <functional>

@@ -25,18 +25,6 @@ inline float32 RandomInRange(float32 lo, float32 hi)
     return (hi - lo) * r + lo;
 }
 
-typedef Test* TestCreateFcn();
-typedef TestCreateFcn* TestFactory;
-
-struct TestEntry
-{
-    const char* name;
-    TestFactory factory;
-};
-
-// The scene registry, closed by a row whose name and factory are null.
-extern TestEntry g_testEntries[];
-
 // Reports joints the world destroys implicitly back to the scene.
 class DestructionListener : public b2DestructionListener
 {

@@ -12,12 +12,6 @@ int SceneRows::Find(const char* title) const
     return -1;
 }
 
-RegistryRows::RegistryRows() : m_count(0)
-{
-    while (g_testEntries[m_count].factory != nullptr)
-        ++m_count;
-}
-
 const SceneRows& Registry()
 {
     static const RegistryRows rows;

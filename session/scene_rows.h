@@ -2,7 +2,7 @@
 // recording names by their titles, and rows an application adds of its own.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 namespace session {
 
@@ -27,14 +27,10 @@ public:
 class RegistryRows : public SceneRows
 {
 public:
-    RegistryRows();
-    int Count() const override { return m_count; }
+    int Count() const override { return SceneCount(); }
     const char* Title(int row) const override { return g_testEntries[row].name; }
     Test* Create(int row) const override { return g_testEntries[row].factory(); }
     bool Recordable(int) const override { return true; }
-
-private:
-    int m_count;
 };
 
 const SceneRows& Registry();

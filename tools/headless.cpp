@@ -6,14 +6,6 @@
 
 namespace headless {
 
-const TestEntry* FindScene(const char* title)
-{
-    for (const TestEntry* row = g_testEntries; row->factory != nullptr; ++row)
-        if (strcmp(row->name, title) == 0)
-            return row;
-    return nullptr;
-}
-
 Settings QuietSettings(float hz)
 {
     Settings settings;

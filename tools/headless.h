@@ -3,14 +3,10 @@
 // and a hash of the state of its bodies.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/registry.h"
 #include "session/body_hash.h"
 
 namespace headless {
-
-// The registry row whose title is exactly this one (case and spaces
-// included), or null.
-const TestEntry* FindScene(const char* title);
 
 // The framework's default settings (8 velocity and 3 position iterations;
 // sleep, warm starting and continuous collision on, sub-stepping off) at hz

@@ -332,7 +332,7 @@ int StepWorld(int argc, char** argv)
 // The scene of that exact title, built; null after a line when there is none.
 std::unique_ptr<Test> BuildScene(const char* title)
 {
-    const TestEntry* row = headless::FindScene(title);
+    const TestEntry* row = FindScene(title);
     if (!row) {
         printf("No scene is titled \"%s\"; worldjson scenes lists them\n", title);
         return nullptr;
@@ -342,8 +342,8 @@ std::unique_ptr<Test> BuildScene(const char* title)
 
 int ListScenes()
 {
-    for (const TestEntry* row = g_testEntries; row->factory != nullptr; ++row)
-        printf("%s\n", row->name);
+    for (int i = 0; i < SceneCount(); ++i)
+        printf("%s\n", g_testEntries[i].name);
     return 0;
 }
 

@@ -20,7 +20,7 @@
 // around a world with nothing in it.
 //
 // Outside valgrind the program only runs the steps.
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 #include <valgrind/callgrind.h>
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     };
     if (wanted("(empty world)"))
         Measure("(empty world)", CreateEmpty);
-    for (int row = 0; g_testEntries[row].factory != nullptr; ++row)
+    for (int row = 0; row < SceneCount(); ++row)
         if (wanted(g_testEntries[row].name))
             Measure(g_testEntries[row].name, g_testEntries[row].factory);
     printf("steps per stretch: %d\n", k_steps);

@@ -28,9 +28,7 @@ TEST_F(ShellTest, StartsOnTheFirstRowWithTheHomeCamera)
     EXPECT_NE(test, nullptr);
     EXPECT_EQ(settings.viewCenter, b2Vec2(0.0f, 20.0f));
     EXPECT_EQ(viewZoom, 1.0f);
-    int rows = 0;
-    while (g_testEntries[rows].name != nullptr)
-        ++rows;
+    const int rows = SceneCount();
     EXPECT_EQ(testCount, rows);
     EXPECT_EQ(g_testEntries[rows].factory, nullptr);
 }

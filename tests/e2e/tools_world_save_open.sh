@@ -5,7 +5,6 @@
 # the file again), shows the very bodies the scene showed when it was saved.
 # The document saved from that row holds the same bodies, fixtures and joints.
 source "$(dirname "$0")/lib.sh"
-: "${WORLDJSON:?path of the worldjson tool}"
 
 # A taller window, so that the world tools show without scrolling the panel.
 WINDOW_H=720

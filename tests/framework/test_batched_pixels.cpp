@@ -102,7 +102,7 @@ void PrintTo(const Case& c, std::ostream* os)
 std::vector<Case> AllCases()
 {
     std::vector<Case> cases;
-    for (int i = 0; g_testEntries[i].factory != nullptr; ++i)
+    for (int i = 0; i < SceneCount(); ++i)
         for (bool every : {false, true})
             cases.push_back(Case{i, every});
     return cases;

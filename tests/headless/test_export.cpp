@@ -1,7 +1,7 @@
 // Every scene exported by the tool checks back with its world's bodies,
 // fixtures and joints, by kind, except where the document cannot carry the
 // scene's world (the table below says which and why).
-#include "tests/headless/scene_rows.h"
+#include "tests/support/every_scene.h"
 #include "tests/headless/tool_process.h"
 #include "physics/two_sided.h"
 #include "tools/headless.h"

@@ -2,7 +2,7 @@
 // holds no graphics library at all, the scenes' own frames run with no
 // drawing target, and neither a scene's constructor nor the framework's step
 // with nothing asked for draws anything.
-#include "tests/headless/scene_rows.h"
+#include "tests/support/every_scene.h"
 #include "tests/support/recording_target.h"
 #include "tools/headless.h"
 
@@ -43,7 +43,7 @@ TEST(HeadlessNoGraphics, NoGraphicsLibraryIsLoaded)
 // framework step with shapes on draws the world's shapes.
 TEST(HeadlessNoGraphics, ATargetSeesDrawingWhenThereIsSome)
 {
-    std::unique_ptr<::Test> scene(headless::FindScene("Pyramid")->factory());
+    std::unique_ptr<::Test> scene(FindScene("Pyramid")->factory());
     DrawLog log;
     RecordingTarget recording(log);
     scene->m_debugDraw.DrawString(5, 30, "x");

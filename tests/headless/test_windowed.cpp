@@ -2,7 +2,7 @@
 // hold the same bodies bit for bit at every frame: drawing everything there
 // is to draw with the OpenGL target in a real window leaves the simulation
 // exactly as a run that draws nothing.
-#include "tests/headless/scene_rows.h"
+#include "tests/support/every_scene.h"
 #include "tests/support/scene_driver.h"
 #include "tools/headless.h"
 

@@ -1,7 +1,7 @@
 // Sessions of real scenes: recorded, played again bit for bit from their
 // recording (in this process and from its text), gone back through and
 // forward again, branched, and across scene switches and restarts.
-#include "tests/headless/scene_rows.h"
+#include "tests/support/every_scene.h"
 #include "tests/session/scripted_session.h"
 
 #include "session/body_hash.h"

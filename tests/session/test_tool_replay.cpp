@@ -2,7 +2,7 @@
 // without a display, every frame checked; and each kind of bad recording
 // refused with one line and exit status 1.
 #include "tests/app/working_folder.h"
-#include "tests/headless/scene_rows.h"
+#include "tests/support/every_scene.h"
 #include "tests/headless/tool_process.h"
 #include "tests/session/scripted_session.h"
 

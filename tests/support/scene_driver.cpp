@@ -3,17 +3,9 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-int FindSceneIndex(const std::string& title)
-{
-    for (int i = 0; g_testEntries[i].factory != nullptr; ++i)
-        if (title == g_testEntries[i].name)
-            return i;
-    return -1;
-}
-
 std::unique_ptr<Test> CreateScene(const std::string& title)
 {
-    int index = FindSceneIndex(title);
+    int index = FindSceneIndex(title.c_str());
     EXPECT_GE(index, 0) << "no scene titled " << title;
     if (index < 0)
         return nullptr;

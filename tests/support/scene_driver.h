@@ -1,14 +1,11 @@
 // Helpers for tests that build and step scenes as the shell does.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/registry.h"
 #include "tests/support/recording_target.h"
 
 #include <memory>
 #include <string>
-
-// Index of the registry row with this title, or -1.
-int FindSceneIndex(const std::string& title);
 
 // Creates the scene of the registry row with this title (fails the test when
 // there is none).

@@ -1,6 +1,7 @@
 // "Top-down car" owns heap records behind its fixtures (tyre and ground-area
 // user data) and its tyres' area sets. Restarting the scene many times must
 // give back every allocation it made: this process counts them all.
+#include "scenes/registry.h"
 #include "scenes/tutorial/topdown_car.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,6 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-int SceneIndex(const char* title)
-{
-    for (int i = 0; g_testEntries[i].factory; ++i)
-        if (std::string(title) == g_testEntries[i].name)
-            return i;
-    return -1;
-}
-
 // One life of the scene as a user gives it: the car driven around with
 // tyres standing in both areas when the scene goes (restart or switch).
 void OneLife(TestFactory factory)
@@ -71,7 +64,7 @@ void OneLife(TestFactory factory)
 
 TEST(TopdownCarLeaks, RestartsGiveBackEveryAllocation)
 {
-    int index = SceneIndex("Top-down car");
+    int index = FindSceneIndex("Top-down car");
     ASSERT_GE(index, 0);
     TestFactory factory = g_testEntries[index].factory;
 

@@ -1,7 +1,9 @@
 // The scene registry: every scene the program offers, in list order: the
 // five tutorial scenes, then the catalogue. Each group's headers are listed
 // under its own heading.
-#include "framework/test.h"
+#include "scenes/registry.h"
+
+#include <cstring>
 
 // tutorial
 #include "scenes/tutorial/topdown_car.h"
@@ -126,3 +128,28 @@ TestEntry g_testEntries[] = {
     {"Add Pair Stress Test", AddPair::Create},
     {nullptr, nullptr},
 };
+
+int SceneCount()
+{
+    static const int count = [] {
+        int rows = 0;
+        while (g_testEntries[rows].factory != nullptr)
+            ++rows;
+        return rows;
+    }();
+    return count;
+}
+
+int FindSceneIndex(const char* title)
+{
+    for (int i = 0; i < SceneCount(); ++i)
+        if (strcmp(g_testEntries[i].name, title) == 0)
+            return i;
+    return -1;
+}
+
+const TestEntry* FindScene(const char* title)
+{
+    const int index = FindSceneIndex(title);
+    return index < 0 ? nullptr : &g_testEntries[index];
+}
