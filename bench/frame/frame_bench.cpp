@@ -11,8 +11,9 @@
 //
 // The framework's overhead over a bare world step is counted in
 // instructions by bench/overhead under valgrind.
-#include "scenes/registry.h"
+#include "bench/support/world_view.h"
 #include "gldraw/gl_target.h"
+#include "scenes/registry.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -47,16 +48,6 @@ void DrawFrame(Test* scene, Settings& settings, const char* title)
     scene->Step(&settings);
     scene->DrawTitle(5, 15, title);
     glFinish();
-}
-
-void SetWorldView()
-{
-    // The program's start-up camera over the 440 x 480 view.
-    glViewport(0, 0, 440, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    float ratio = 440.0f / 480.0f;
-    gluOrtho2D(-25.0f * ratio, 25.0f * ratio, -5.0f, 45.0f);
 }
 
 Settings DrawingSettings(bool everyOption)
@@ -150,7 +141,7 @@ int main(int argc, char** argv)
     glutCreateWindow("frame benchmark");
     InstallGlDrawTarget();
     SetScreenTextWindowSize(640, 480); // as the program's reshape callback does
-    SetWorldView();
+    SetStartupWorldView();
 
     for (int row = 0; row < SceneCount(); ++row) {
         const char* title = g_testEntries[row].name;

@@ -17,6 +17,7 @@
 //     the frames where neither copy was held up by anything else), the
 //     median time of hashing the bodies, and the recording's text in bytes
 //     per frame.
+#include "bench/support/world_view.h"
 #include "session/body_hash.h"
 #include "session/random_state.h"
 #include "session/recording_file.h"
@@ -48,6 +49,14 @@ double Percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
+// The start of a frame in the program.
+void ClearFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void StepBack(benchmark::State& state, int row)
 {
     srand(k_seed);
@@ -63,6 +72,7 @@ void StepBack(benchmark::State& state, int row)
         SetDrawTarget(nullptr);
         session::PlayResult rewound = timeline.Rewind(k_recorded - 2);
         SetDrawTarget(&SharedGlDrawTarget());
+        ClearFrame();
         session::PlayResult shown = timeline.PlayNext(&settings);
         glFinish();
         double elapsed = Milliseconds(Clock::now() - start);
@@ -135,6 +145,7 @@ void Recording(benchmark::State& state, int row)
         auto recordedFrame = [&](int frame) {
             session::RestoreRandomState(recordedStream);
             Clock::time_point start = Clock::now();
+            ClearFrame();
             input.Frame(timeline, frame);
             timeline.StepLive(&recordedSettings);
             glFinish();
@@ -144,6 +155,7 @@ void Recording(benchmark::State& state, int row)
         auto bareFrame = [&](int frame) {
             session::RestoreRandomState(bareStream);
             Clock::time_point start = Clock::now();
+            ClearFrame();
             input.Frame(calls, frame);
             StepSceneFrame(scene.get(), &bareSettings);
             glFinish();
@@ -206,6 +218,7 @@ int main(int argc, char** argv)
     glutCreateWindow("session benchmark");
     InstallGlDrawTarget();
     SetScreenTextWindowSize(640, 480);
+    SetStartupWorldView();
 
     for (const char* title : {"Pyramid", "Tumbler", "Add Pair Stress Test"}) {
         int row = session::Registry().Find(title);
