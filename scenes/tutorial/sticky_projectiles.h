@@ -255,25 +255,24 @@ private:
         m_textLine += 15;
     }
 
-    void AddBox(b2Body* body, float halfWidth, float halfHeight, const b2Vec2& center, float angle, float* hardness)
+    // The fixture settings of the scene's boxes: friction 0.2, restitution
+    // 0, a hardness as user data.
+    static b2FixtureDef Hard(float density, float* hardness)
     {
-        b2PolygonShape shape;
-        shape.SetAsBox(halfWidth, halfHeight, center, angle);
         b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
         fixtureDef.friction = 0.2f;
-        fixtureDef.density = 0.0f;
+        fixtureDef.density = density;
         fixtureDef.restitution = 0.0f;
         compat::SetUserData(fixtureDef, hardness);
-        body->CreateFixture(&fixtureDef);
+        return fixtureDef;
     }
 
     void BuildArena()
     {
-        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 0.0f), 0.0f, &m_hardnessMid);    // floor
-        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 100.0f), 0.0f, &m_hardnessMid);  // ceiling
-        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(-50.0f, 50.0f), 0.0f, &m_hardnessHigh); // left wall
-        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(50.0f, 50.0f), 0.0f, &m_hardnessMid);  // right wall
+        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 0.0f), 0.0f, Hard(0.0f, &m_hardnessMid));    // floor
+        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 100.0f), 0.0f, Hard(0.0f, &m_hardnessMid));  // ceiling
+        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(-50.0f, 50.0f), 0.0f, Hard(0.0f, &m_hardnessHigh)); // left wall
+        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(50.0f, 50.0f), 0.0f, Hard(0.0f, &m_hardnessMid));  // right wall
     }
 
     // A wheel on a motor that holds its angle but can be turned with the mouse.
@@ -288,18 +287,7 @@ private:
         return m_world->CreateBody(&bodyDef);
     }
 
-    void AddTargetBox(b2Body* body, float* hardness)
-    {
-        b2PolygonShape shape;
-        shape.SetAsBox(0.5f, 4.0f);
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
-        fixtureDef.density = 2.0f;
-        fixtureDef.friction = 0.2f;
-        fixtureDef.restitution = 0.0f;
-        compat::SetUserData(fixtureDef, hardness);
-        body->CreateFixture(&fixtureDef);
-    }
+    void AddTargetBox(b2Body* body, float* hardness) { AddBox(body, 0.5f, 4.0f, Hard(2.0f, hardness)); }
 
     // A box hanging from the ceiling point anchor on a rigid joint of length 1.
     void HangFrom(b2Body* box, const b2Vec2& anchor)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "scenes/tutorial/tutorial_helpers.h"
-#include "framework/test.h"
 
 #include <cmath>
 
@@ -173,14 +172,11 @@ private:
 
     void AddGroundBox(float hx, float hy, const b2Vec2& center, float friction)
     {
-        b2PolygonShape box;
-        box.SetAsBox(hx, hy, center, 0.0f);
         b2FixtureDef fd;
-        fd.shape = &box;
         fd.density = 0.0f;
         fd.restitution = 0.0f;
         fd.friction = friction;
-        m_groundBody->CreateFixture(&fd);
+        AddBox(m_groundBody, hx, hy, center, 0.0f, fd);
     }
 
     void BuildArena()

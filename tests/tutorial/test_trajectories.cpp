@@ -1,5 +1,5 @@
 #include "scenes/tutorial/trajectories.h"
-#include "tests/tutorial_b/gl_feedback.h"
+#include "tests/tutorial/drawn_primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +19,24 @@ struct Drawing
     std::vector<b2Vec2> path;       // vertices of the yellow prediction, in order
     std::vector<b2Vec2> hitMarkers; // cyan points
     std::vector<b2Vec2> projectileMarkers; // green points
-    std::vector<FeedbackPrimitive> apexLines;
-    std::vector<FeedbackPrimitive> previews; // red-to-green lines
+    std::vector<DrawnPrimitive> apexLines;
+    std::vector<DrawnPrimitive> previews; // red-to-green lines
 };
 
 Drawing Capture(Test* scene, Settings& settings)
 {
-    std::vector<FeedbackPrimitive> primitives = CaptureFrame(scene, settings);
+    std::vector<DrawnPrimitive> primitives = CaptureFrame(scene, settings);
     Drawing d;
-    for (const FeedbackPrimitive& line : Select(primitives, FeedbackKind::Line, 1, 1, 0))
-        for (const FeedbackVertex& v : line.vertices)
+    for (const DrawnPrimitive& line : Select(primitives, DrawnKind::Line, 1, 1, 0))
+        for (const DrawnVertex& v : line.vertices)
             d.path.push_back(v.position);
-    for (const FeedbackPrimitive& point : Select(primitives, FeedbackKind::Point, 0, 1, 1))
+    for (const DrawnPrimitive& point : Select(primitives, DrawnKind::Point, 0, 1, 1))
         d.hitMarkers.push_back(point.vertices[0].position);
-    for (const FeedbackPrimitive& point : Select(primitives, FeedbackKind::Point, 0, 1, 0))
+    for (const DrawnPrimitive& point : Select(primitives, DrawnKind::Point, 0, 1, 0))
         d.projectileMarkers.push_back(point.vertices[0].position);
-    d.apexLines = Select(primitives, FeedbackKind::Line, 1, 1, 1, 0.5f);
-    for (const FeedbackPrimitive& p : primitives)
-        if (p.kind == FeedbackKind::Line && HasColor(p.vertices[0], 1, 0, 0) && HasColor(p.vertices[1], 0, 1, 0))
+    d.apexLines = Select(primitives, DrawnKind::Line, 1, 1, 1, 0.5f);
+    for (const DrawnPrimitive& p : primitives)
+        if (p.kind == DrawnKind::Line && HasColor(p.vertices[0], 1, 0, 0) && HasColor(p.vertices[1], 0, 1, 0))
             d.previews.push_back(p);
     return d;
 }
@@ -60,7 +60,7 @@ bool Touching(b2Body* body)
     return false;
 }
 
-const float kDrawTolerance = 2e-4f; // feedback rounding is about 4e-5
+const float kDrawTolerance = 2e-4f; // the drawn path against the test's own sums
 
 testing::AssertionResult VecNear(const b2Vec2& a, const b2Vec2& b, float tolerance)
 {
@@ -355,7 +355,7 @@ TEST(Trajectories, ApexLineMarksTheHighestPointOrTheLaunchHeight)
         Settings settings = WithoutWorldDrawing();
         Drawing d = Capture(scene.get(), settings);
         ASSERT_EQ(d.apexLines.size(), 1u);
-        const FeedbackPrimitive& line = d.apexLines[0];
+        const DrawnPrimitive& line = d.apexLines[0];
         EXPECT_NEAR(line.vertices[0].position.x, -20.0f, kDrawTolerance);
         EXPECT_NEAR(line.vertices[1].position.x, 20.0f, kDrawTolerance);
         EXPECT_NEAR(line.vertices[0].position.y, line.vertices[1].position.y, kDrawTolerance);

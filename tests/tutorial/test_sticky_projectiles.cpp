@@ -1,12 +1,8 @@
 // "Sticky projectiles": the arena as built, the keys, arrow drag, when an
-// arrow sticks (and only once), both stick-in modes, the arrow graphic, and
-// that a body turned into a fixture leaves no pointer behind.
-#include "scenes/tutorial/sticky_projectiles.h"
-#include "tests/support/scene_driver.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <gtest/gtest.h>
+// arrow sticks (and only once), both stick-in modes, which arrows are drawn
+// as the graphic, and that a body turned into a fixture leaves no pointer
+// behind.
+#include "tests/tutorial/sticky_fixture.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -15,123 +11,6 @@
 #include <vector>
 
 namespace {
-
-const float kFrame = 1.0f / 60.0f;
-
-bool InWorld(b2World* world, const b2Body* body)
-{
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        if (b == body)
-            return true;
-    return false;
-}
-
-int FixtureCount(b2Body* body)
-{
-    int n = 0;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        ++n;
-    return n;
-}
-
-// Weld joints that hold this body.
-std::vector<b2WeldJoint*> WeldsOn(b2Body* body)
-{
-    std::vector<b2WeldJoint*> welds;
-    for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
-        if (e->joint->GetType() == e_weldJoint)
-            welds.push_back(static_cast<b2WeldJoint*>(e->joint));
-    return welds;
-}
-
-class StickyTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        g_showArrowGraphic = true;
-        scene = CreateScene("Sticky projectiles");
-        ASSERT_NE(scene, nullptr);
-        sticky = dynamic_cast<tamrel_StickyProjectiles*>(scene.get());
-        ASSERT_NE(sticky, nullptr);
-        world = sticky->m_world;
-        post = BodyAt(b2Vec2(0.0f, 5.0f), b2_staticBody);
-        hanging1 = BodyAt(b2Vec2(15.0f, 20.0f), b2_dynamicBody);
-        hanging2 = BodyAt(b2Vec2(25.0f, 40.0f), b2_dynamicBody);
-        ball = BodyAt(b2Vec2(40.0f, 54.75f), b2_dynamicBody);
-    }
-
-    void TearDown() override { g_showArrowGraphic = true; }
-
-    b2Body* BodyAt(const b2Vec2& p, b2BodyType type)
-    {
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-            if (b->GetType() == type && b->GetPosition() == p && b != sticky->m_loadedArrow)
-                return b;
-        ADD_FAILURE() << "no body at " << p.x << ", " << p.y;
-        return nullptr;
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            RunFrame(scene.get(), settings);
-    }
-
-    std::vector<std::string> Lines()
-    {
-        DrawLog log;
-        RunFrame(scene.get(), settings, &log);
-        std::vector<std::string> lines = log.ScreenLines();
-        lines.pop_back(); // the title
-        return lines;
-    }
-
-    std::string Line(const std::string& prefix)
-    {
-        DrawLog log;
-        RunFrame(scene.get(), settings, &log);
-        const DrawCall* call = log.FindScreenText(prefix);
-        return call ? call->text : "(no line " + prefix + ")";
-    }
-
-    b2Body* Fire()
-    {
-        sticky->Keyboard('q');
-        return sticky->m_flyingArrows.back();
-    }
-
-    // A fired arrow moved to a pose of the test's choosing.
-    b2Body* ArrowAt(const b2Vec2& position, float angle, const b2Vec2& velocity)
-    {
-        b2Body* arrow = Fire();
-        arrow->SetTransform(position, angle);
-        arrow->SetLinearVelocity(velocity);
-        arrow->SetAngularVelocity(0.0f);
-        return arrow;
-    }
-
-    // Runs frames until the arrow is welded (true) or the frames run out.
-    bool WeldedWithin(b2Body* arrow, int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            Frames(1);
-            if (!WeldsOn(arrow).empty())
-                return true;
-        }
-        return false;
-    }
-
-    Settings settings;
-    std::unique_ptr<::Test> scene;
-    tamrel_StickyProjectiles* sticky = nullptr;
-    b2World* world = nullptr;
-    b2Body* post = nullptr;
-    b2Body* hanging1 = nullptr;
-    b2Body* hanging2 = nullptr;
-    b2Body* ball = nullptr;
-};
-
 TEST_F(StickyTest, ArenaTargetsAndLauncherAsBuilt)
 {
     EXPECT_EQ(world->GetGravity(), b2Vec2(0.0f, -10.0f));
@@ -738,86 +617,6 @@ TEST_F(StickyTest, RestartKeepsTheArrowDrawingChoiceOnly)
     EXPECT_FALSE(g_showArrowGraphic);
     EXPECT_TRUE(fresh->m_weldMode);
     EXPECT_EQ(fresh->m_launchSpeed, 50.0f);
-}
-
-// The arrow graphic, looked at on screen: a view of the loaded arrow.
-class ArrowGraphicTest : public StickyTest
-{
-protected:
-    // Draws one frame with the view centred on the loaded arrow, 96 pixels
-    // per unit, and returns the frame's draw calls.
-    DrawLog DrawFrame()
-    {
-        b2Vec2 c = sticky->m_launcher->GetWorldPoint(b2Vec2(3.0f, 0.0f));
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(c.x - kHalfW, c.x + kHalfW, c.y - kHalfH, c.y + kHalfH);
-        glMatrixMode(GL_MODELVIEW);
-        DrawLog log;
-        RunFrame(scene.get(), settings, &log);
-        glFinish();
-        pixels.assign(kWidth * kHeight * 3, 0);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        center = c;
-        return log;
-    }
-
-    // Pure red pixels within radius (world units) of a world point.
-    int RedPixelsNear(const b2Vec2& p, float radius)
-    {
-        int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                b2Vec2 w(center.x + (x + 0.5f - kWidth / 2) / kScale, center.y + (y + 0.5f - kHeight / 2) / kScale);
-                if ((w - p).Length() > radius)
-                    continue;
-                const unsigned char* rgb = &pixels[(y * kWidth + x) * 3];
-                n += rgb[0] > 200 && rgb[1] < 60 && rgb[2] < 60;
-            }
-        return n;
-    }
-
-    static int ArrowPolygons(const DrawLog& log)
-    {
-        int n = 0;
-        for (const DrawCall& call : log.calls)
-            n += call.kind == DrawKind::SolidPolygon && call.points.size() == 4 &&
-                 (call.points[3] - call.points[1]).Length() < 0.25f;
-        return n;
-    }
-
-    static constexpr int kWidth = 640, kHeight = 480;
-    static constexpr float kScale = 96.0f;
-    static constexpr float kHalfW = kWidth / 2 / kScale, kHalfH = kHeight / 2 / kScale;
-    std::vector<unsigned char> pixels;
-    b2Vec2 center;
-};
-
-TEST_F(ArrowGraphicTest, ArrowIsDrawnAsAnArrowTurnedWithItsBody)
-{
-    for (float angle : {0.0f, 0.5f * b2_pi}) {
-        SCOPED_TRACE(angle);
-        SetUp();
-        sticky->m_launcher->SetTransform(sticky->m_launcher->GetPosition(), angle);
-        Frames(1);
-        DrawLog log = DrawFrame();
-        b2Body* arrow = sticky->m_loadedArrow;
-        EXPECT_EQ(ArrowPolygons(log), 0) << "the arrow polygon gives way to the graphic";
-        EXPECT_GT(RedPixelsNear(arrow->GetWorldPoint(b2Vec2(-1.45f, 0.0f)), 0.15f), 5) << "red fletching";
-        EXPECT_GT(RedPixelsNear(arrow->GetWorldPoint(b2Vec2(0.15f, 0.0f)), 0.1f), 3) << "red end of the shaft";
-        EXPECT_EQ(RedPixelsNear(arrow->GetWorldPoint(b2Vec2(-0.7f, 0.4f)), 0.2f), 0) << "nothing beside it";
-    }
-}
-
-TEST_F(ArrowGraphicTest, WithoutTheGraphicArrowsArePlainPolygons)
-{
-    sticky->Keyboard('w');
-    Frames(1);
-    DrawLog log = DrawFrame();
-    EXPECT_EQ(ArrowPolygons(log), 1);
-    b2Body* arrow = sticky->m_loadedArrow;
-    EXPECT_EQ(RedPixelsNear(arrow->GetWorldPoint(b2Vec2(-0.4f, 0.0f)), 1.2f), 0);
 }
 
 } // namespace
