@@ -1,5 +1,12 @@
 #include "app/frame_capture.h"
 
+namespace {
+
+// For the calls that take no colour.
+const b2Color k_noColor(0.0f, 0.0f, 0.0f);
+
+} // namespace
+
 void FrameCapture::Begin()
 {
     m_calls.clear();
@@ -72,7 +79,7 @@ void FrameCapture::Segment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& co
 
 void FrameCapture::Transform(const b2Transform& xf)
 {
-    Keep(Kind::Transform, b2Color(), nullptr, 0).transform = xf;
+    Keep(Kind::Transform, k_noColor, nullptr, 0).transform = xf;
     if (m_next)
         m_next->Transform(xf);
 }
@@ -100,7 +107,7 @@ void FrameCapture::RoundPoint(const b2Vec2& p, float size, const b2Color& color)
 
 void FrameCapture::Lines(const LineEnd* ends, int32 count, const LinePlacement& placement)
 {
-    Call& call = Keep(Kind::Lines, b2Color(), nullptr, 0);
+    Call& call = Keep(Kind::Lines, k_noColor, nullptr, 0);
     call.first = uint32_t(m_ends.size());
     call.count = uint32_t(count);
     call.placement = placement;
@@ -111,7 +118,7 @@ void FrameCapture::Lines(const LineEnd* ends, int32 count, const LinePlacement& 
 
 void FrameCapture::ScreenText(int x, int y, const char* text)
 {
-    Call& call = Keep(Kind::ScreenText, b2Color(), nullptr, 0);
+    Call& call = Keep(Kind::ScreenText, k_noColor, nullptr, 0);
     call.x = x;
     call.y = y;
     call.text = uint32_t(m_text.size());
@@ -123,7 +130,7 @@ void FrameCapture::ScreenText(int x, int y, const char* text)
 
 void FrameCapture::WorldText(const b2Vec2& p, const char* text)
 {
-    Call& call = Keep(Kind::WorldText, b2Color(), &p, 1);
+    Call& call = Keep(Kind::WorldText, k_noColor, &p, 1);
     call.text = uint32_t(m_text.size());
     m_text += text;
     m_text += '\0';
@@ -133,7 +140,7 @@ void FrameCapture::WorldText(const b2Vec2& p, const char* text)
 
 void FrameCapture::Flush()
 {
-    Keep(Kind::Flush, b2Color(), nullptr, 0);
+    Keep(Kind::Flush, k_noColor, nullptr, 0);
     if (m_next)
         m_next->Flush();
 }

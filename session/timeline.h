@@ -57,6 +57,9 @@ public:
     // since the last frame are kept, the scene steps, its hash is kept.
     void StepLive(Settings* settings);
 
+    // The recorded settings as the last frame played or stepped left them.
+    const Settings& RecordedSettings() const { return m_settings; }
+
     // Whether the frames of earlier scenes stay when a scene starts live
     // (while recording); otherwise only the running scene's frames are kept.
     void KeepEarlierScenes(bool keep) { m_keepEarlierScenes = keep; }
