@@ -9,14 +9,16 @@
 //     median, 95th percentile and maximum step back in ms.
 //   Recording/<scene>: the scene's first 600 frames with continuous input
 //     (two drag moves every frame, the left button going down and up, keys
-//     pressed and released, a bomb now and then), once recorded through a
-//     timeline and once as bare calls on a second copy of the scene, both
-//     drawn by the OpenGL target with the default drawing options, frames
-//     interleaved (each copy first every other frame); counters: the median frame of each, the recording's cost
-//     as a share of the bare frame (from the medians, and from the sums over
-//     the frames where neither copy was held up by anything else), the
-//     median time of hashing the bodies, and the recording's text in bytes
-//     per frame.
+//     pressed and released, a bomb now and then), in three copies of the
+//     scene: bare calls as the shell made them before sessions, recorded
+//     through a timeline, and through the shell's session (the timeline and
+//     the frame kept for looking back), all drawn by the OpenGL target with
+//     the default drawing options, frames interleaved (each copy first in
+//     turn); counters: the bare median frame, what recording and the shell's
+//     session cost as a share of it (from the medians, and from the sums over
+//     the frames where neither copy was held up by anything else), the median
+//     time of hashing the bodies, and the recording's text in bytes per frame.
+#include "app/session_shell.h"
 #include "bench/support/world_view.h"
 #include "session/body_hash.h"
 #include "session/random_state.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,75 +129,97 @@ struct Bare
     void LaunchBomb() { scene->LaunchBomb(); }
 };
 
-// Each copy of the scene draws from a random stream of its own, so the two
-// stay alike bit for bit.
+// One copy of the scene, run one way, frame by frame, drawing from a random
+// stream of its own so that every copy stays alike bit for bit.
+struct Arm
+{
+    session::RandomState stream;
+    std::vector<double> times;
+    std::function<void(int)> frame;
+    std::function<const b2World&()> world;
+
+    void Run(int frame)
+    {
+        session::RestoreRandomState(stream);
+        Clock::time_point start = Clock::now();
+        ClearFrame();
+        this->frame(frame);
+        glFinish();
+        times.push_back(Milliseconds(Clock::now() - start));
+        stream = session::CaptureRandomState();
+    }
+};
+
+// The share of the bare frame that an arm costs more, from the sums over
+// the frames where neither was held up by something else (the machine, the
+// display).
+double CostOfSumPercent(const std::vector<double>& arm, const std::vector<double>& bare)
+{
+    const double armMedian = Percentile(arm, 0.5), bareMedian = Percentile(bare, 0.5);
+    double armSum = 0.0, bareSum = 0.0;
+    for (size_t i = 0; i < arm.size(); ++i)
+        if (arm[i] < 4.0 * armMedian && bare[i] < 4.0 * bareMedian) {
+            armSum += arm[i];
+            bareSum += bare[i];
+        }
+    return 100.0 * (armSum - bareSum) / bareSum;
+}
+
 void Recording(benchmark::State& state, int row)
 {
-    std::vector<double> recorded, bare, hashing;
+    Arm bare, recorded, shelled;
+    std::vector<double> hashing;
     size_t bytes = 0;
     for (auto _ : state) {
-        srand(k_seed);
-        session::Timeline timeline(session::Registry());
-        Settings recordedSettings, bareSettings;
-        timeline.Start(row, recordedSettings);
+        Settings bareSettings, recordedSettings, shellSettings;
         srand(k_seed);
         std::unique_ptr<Test> scene(session::Registry().Create(row));
-        session::RandomState recordedStream = session::CaptureRandomState(), bareStream = recordedStream;
+        srand(k_seed);
+        session::Timeline timeline(session::Registry());
+        timeline.Start(row, recordedSettings);
+        srand(k_seed);
+        SessionShell shell(session::Registry());
+        shell.Start(row, shellSettings);
+        bare.stream = recorded.stream = shelled.stream = session::CaptureRandomState();
+
         Input input;
         Bare calls{scene.get()};
-        auto recordedFrame = [&](int frame) {
-            session::RestoreRandomState(recordedStream);
-            Clock::time_point start = Clock::now();
-            ClearFrame();
-            input.Frame(timeline, frame);
-            timeline.StepLive(&recordedSettings);
-            glFinish();
-            recorded.push_back(Milliseconds(Clock::now() - start));
-            recordedStream = session::CaptureRandomState();
-        };
-        auto bareFrame = [&](int frame) {
-            session::RestoreRandomState(bareStream);
-            Clock::time_point start = Clock::now();
-            ClearFrame();
+        bare.frame = [&](int frame) {
             input.Frame(calls, frame);
             StepSceneFrame(scene.get(), &bareSettings);
-            glFinish();
-            bare.push_back(Milliseconds(Clock::now() - start));
-            bareStream = session::CaptureRandomState();
         };
+        recorded.frame = [&](int frame) {
+            input.Frame(timeline, frame);
+            timeline.StepLive(&recordedSettings);
+        };
+        shelled.frame = [&](int frame) {
+            input.Frame(shell, frame);
+            shell.Frame(&shellSettings, 16.0f);
+        };
+        Arm* arms[] = {&bare, &recorded, &shelled};
         for (int frame = 0; frame < k_recorded; ++frame) {
             // Which copy goes first changes what the caches hold for it:
-            // each goes first every other frame.
-            if (frame % 2 == 0) {
-                recordedFrame(frame);
-                bareFrame(frame);
-            } else {
-                bareFrame(frame);
-                recordedFrame(frame);
-            }
+            // each goes first in turn.
+            for (int i = 0; i < 3; ++i)
+                arms[(frame + i) % 3]->Run(frame);
             Clock::time_point start = Clock::now();
             benchmark::DoNotOptimize(session::HashBodies(*timeline.Scene()->m_world));
             hashing.push_back(Milliseconds(Clock::now() - start));
         }
-        if (session::HashBodies(*scene->m_world).hash != timeline.KeptHash(k_recorded - 1)) {
-            state.SkipWithError("the two copies of the scene went apart");
+        const uint64_t bareHash = session::HashBodies(*scene->m_world).hash;
+        if (bareHash != timeline.KeptHash(k_recorded - 1) || bareHash != shell.Timeline().KeptHash(k_recorded - 1)) {
+            state.SkipWithError("the copies of the scene went apart");
             return;
         }
         bytes = session::RecordingText(timeline.History(), session::Registry()).size();
     }
-    // Frames where either copy was held up by something else (the machine,
-    // the display) are left out of the sums.
-    const double recordedMedian = Percentile(recorded, 0.5), bareMedian = Percentile(bare, 0.5);
-    double recordedSum = 0.0, bareSum = 0.0;
-    for (size_t i = 0; i < recorded.size(); ++i)
-        if (recorded[i] < 4.0 * recordedMedian && bare[i] < 4.0 * bareMedian) {
-            recordedSum += recorded[i];
-            bareSum += bare[i];
-        }
-    state.counters["recorded_median_ms"] = recordedMedian;
+    const double bareMedian = Percentile(bare.times, 0.5);
     state.counters["bare_median_ms"] = bareMedian;
-    state.counters["cost_of_median_pct"] = 100.0 * (recordedMedian - bareMedian) / bareMedian;
-    state.counters["cost_of_sum_pct"] = 100.0 * (recordedSum - bareSum) / bareSum;
+    state.counters["recorded_median_ms"] = Percentile(recorded.times, 0.5);
+    state.counters["recorded_cost_of_median_pct"] = 100.0 * (Percentile(recorded.times, 0.5) - bareMedian) / bareMedian;
+    state.counters["recorded_cost_of_sum_pct"] = CostOfSumPercent(recorded.times, bare.times);
+    state.counters["shell_cost_of_median_pct"] = 100.0 * (Percentile(shelled.times, 0.5) - bareMedian) / bareMedian;
+    state.counters["shell_cost_of_sum_pct"] = CostOfSumPercent(shelled.times, bare.times);
     state.counters["hash_median_us"] = 1000.0 * Percentile(hashing, 0.5);
     state.counters["bytes_per_frame"] = double(bytes) / k_recorded;
 }
