@@ -7,14 +7,14 @@
 
 namespace {
 
-DrawTarget* g_target = nullptr;
+DrawTarget* installedTarget = nullptr;
 
 const int k_textBufferSize = 128;
 
 } // namespace
 
-void SetDrawTarget(DrawTarget* target) { g_target = target; }
-DrawTarget* CurrentDrawTarget() { return g_target; }
+void SetDrawTarget(DrawTarget* target) { installedTarget = target; }
+DrawTarget* CurrentDrawTarget() { return installedTarget; }
 
 uint32 DrawFlags(const Settings& settings)
 {
@@ -28,86 +28,86 @@ uint32 DrawFlags(const Settings& settings)
 
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color)
 {
-    if (g_target)
-        g_target->Polygon(vertices, vertexCount, color);
+    if (installedTarget)
+        installedTarget->Polygon(vertices, vertexCount, color);
 }
 
 void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color)
 {
-    if (g_target)
-        g_target->SolidPolygon(vertices, vertexCount, color);
+    if (installedTarget)
+        installedTarget->SolidPolygon(vertices, vertexCount, color);
 }
 
 void DebugDraw::DrawCircle(const b2Vec2& center, float32 radius, const b2Color& color)
 {
-    if (g_target)
-        g_target->Circle(center, radius, color);
+    if (installedTarget)
+        installedTarget->Circle(center, radius, color);
 }
 
 void DebugDraw::DrawSolidCircle(const b2Vec2& center, float32 radius, const b2Vec2& axis, const b2Color& color)
 {
-    if (g_target)
-        g_target->SolidCircle(center, radius, axis, color);
+    if (installedTarget)
+        installedTarget->SolidCircle(center, radius, axis, color);
 }
 
 void DebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color)
 {
-    if (g_target)
-        g_target->Segment(p1, p2, color);
+    if (installedTarget)
+        installedTarget->Segment(p1, p2, color);
 }
 
 void DebugDraw::DrawTransform(const b2Transform& xf)
 {
-    if (g_target)
-        g_target->Transform(xf);
+    if (installedTarget)
+        installedTarget->Transform(xf);
 }
 
 void DebugDraw::DrawPoint(const b2Vec2& p, float32 size, const b2Color& color)
 {
-    if (g_target)
-        g_target->Point(p, size, color);
+    if (installedTarget)
+        installedTarget->Point(p, size, color);
 }
 
 void DebugDraw::DrawRoundPoint(const b2Vec2& p, float32 size, const b2Color& color)
 {
-    if (g_target)
-        g_target->RoundPoint(p, size, color);
+    if (installedTarget)
+        installedTarget->RoundPoint(p, size, color);
 }
 
 void DebugDraw::DrawLines(const LineEnd* ends, int32 count, const LinePlacement& placement)
 {
-    if (g_target)
-        g_target->Lines(ends, count, placement);
+    if (installedTarget)
+        installedTarget->Lines(ends, count, placement);
 }
 
 // Text is formatted only when there is a target to take it.
 void DebugDraw::DrawString(int x, int y, const char* format, ...)
 {
-    if (!g_target)
+    if (!installedTarget)
         return;
     char buffer[k_textBufferSize];
     va_list args;
     va_start(args, format);
     vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    g_target->ScreenText(x, y, buffer);
+    installedTarget->ScreenText(x, y, buffer);
 }
 
 void DebugDraw::DrawString(const b2Vec2& p, const char* format, ...)
 {
-    if (!g_target)
+    if (!installedTarget)
         return;
     char buffer[k_textBufferSize];
     va_list args;
     va_start(args, format);
     vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    g_target->WorldText(p, buffer);
+    installedTarget->WorldText(p, buffer);
 }
 
 void DebugDraw::DrawAABB(b2AABB* aabb, const b2Color& color)
 {
-    if (!g_target)
+    if (!installedTarget)
         return;
     const b2Vec2 corners[4] = {
         b2Vec2(aabb->lowerBound.x, aabb->lowerBound.y),
@@ -115,11 +115,11 @@ void DebugDraw::DrawAABB(b2AABB* aabb, const b2Color& color)
         b2Vec2(aabb->upperBound.x, aabb->upperBound.y),
         b2Vec2(aabb->lowerBound.x, aabb->upperBound.y),
     };
-    g_target->Box(corners, color);
+    installedTarget->Box(corners, color);
 }
 
 void DebugDraw::Flush()
 {
-    if (g_target)
-        g_target->Flush();
+    if (installedTarget)
+        installedTarget->Flush();
 }

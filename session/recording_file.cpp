@@ -284,14 +284,30 @@ std::string LineAndColumn(const std::string& text, ptrdiff_t offset)
 
 } // namespace
 
+namespace {
+
+struct TextCollector : worldjson::TextSink
+{
+    bool write(const std::string& piece) override
+    {
+        text += piece;
+        return true;
+    }
+    std::string text;
+};
+
+} // namespace
+
+// The header's members first, then the frames one by one, each rendered as
+// soon as it is built.
 std::string RecordingText(const Recording& recording, const SceneRows& rows)
 {
-    worldjson::TextNode root;
-    root["build"] = recording.build;
-    root["format"] = k_format;
-    root["version"] = k_version;
-    root["random"] = RandomStateHex(recording.random);
-    worldjson::TextNode& settings = root["settings"];
+    worldjson::TextNode head;
+    head["build"] = recording.build;
+    head["format"] = k_format;
+    head["version"] = k_version;
+    head["random"] = RandomStateHex(recording.random);
+    worldjson::TextNode& settings = head["settings"];
     for (int field = 0; field < k_settingCount; ++field) {
         const SettingField& f = k_settingFields[field];
         if (f.real)
@@ -299,20 +315,25 @@ std::string RecordingText(const Recording& recording, const SceneRows& rows)
         else
             settings[f.name] = int(SettingValue(recording.settings, field));
     }
-    root["frameCount"] = int(recording.frames.size());
-    worldjson::TextNode& frames = root["frames"];
+    head["frameCount"] = int(recording.frames.size());
+
+    TextCollector collector;
+    worldjson::StyledDocument document(worldjson::TextStyle::Styled, collector, std::move(head));
     uint32_t event = 0;
     for (size_t i = 0; i < recording.frames.size(); ++i) {
-        worldjson::TextNode& frame = frames[Json::ArrayIndex(i)];
+        if (i == 0)
+            document.beginArray("frames");
+        worldjson::TextNode frame;
         if (event < recording.frames[i].end) {
             worldjson::TextNode& events = frame["events"];
             for (Json::ArrayIndex n = 0; event < recording.frames[i].end; ++event, ++n)
                 EventTo(recording.events[event], rows, events[n]);
         }
         frame["hash"] = HashText(recording.frames[i].hash);
-        frame.renderAsElement(2);
+        document.element(frame);
     }
-    return root.styledText();
+    document.finish();
+    return collector.text;
 }
 
 bool ParseRecording(const std::string& text, const SceneRows& rows, Recording* recording, std::string* problem)

@@ -3,6 +3,7 @@
 // document that cannot be read says so in the view without ending anything.
 #include "tests/app/panel_fixture.h"
 #include "tests/app/working_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scene_driver.h"
 
 #include "app/document.h"
@@ -180,16 +181,30 @@ TEST_F(WorldToolsTest, SaveWorldButtonWritesAFileAndSaysWhere)
 
 TEST_F(WorldToolsTest, SaveWorldInAFolderThatTakesNoFileSaysWhy)
 {
+    // Root writes into any folder: as root the save runs in a child process
+    // as an ordinary user, who owns the folder.
     WorkingFolder folder;
     RunScene("Web");
+    if (test_support::IsRoot()) {
+        ASSERT_EQ(chown(folder.Path().c_str(), test_support::k_unprivilegedUser, test_support::k_unprivilegedUser), 0);
+    }
     ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
-    std::string name, error;
-    bool saved = SaveWorld(test->m_world, entry->name, 1700000000, &name, &error);
+    const std::time_t when = 1700000000;
+    std::string output;
+    int status = test_support::RunInChild(
+        [&] {
+            if (!test_support::DropPrivileges())
+                return 3;
+            std::string name, error;
+            bool saved = SaveWorld(test->m_world, entry->name, when, &name, &error);
+            printf("%s", error.c_str());
+            return saved ? 1 : 0;
+        },
+        &output);
     chmod(folder.Path().c_str(), 0700);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
-    EXPECT_FALSE(saved);
-    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved; 3: could not drop privileges";
+    EXPECT_EQ(output, ScreenshotStem("Web", when) + ".json: Permission denied");
     EXPECT_TRUE(folder.Files().empty());
 }
 
