@@ -235,6 +235,13 @@ std::string SessionShell::ProgressLine() const
            std::to_string(all) + " frames played again";
 }
 
+std::string SessionShell::TakeMessage()
+{
+    std::string message;
+    message.swap(m_message);
+    return message;
+}
+
 bool SessionShell::Writes(int row) { return m_timeline.Rows().Recordable(row); }
 
 bool SessionShell::StartRecording(const std::string& path, std::string* problem, bool* exists)

@@ -90,9 +90,10 @@ public:
     const std::string& ReplayPath() const { return m_replayPath; }
     // The first frame that did not play as it was kept (-1: none yet).
     int DifferingFrame() const { return m_differingFrame; }
-    // What the last recording or replay said: where a recording went, why
-    // it was not written, why a recording switched to was stopped.
-    const std::string& Message() const { return m_message; }
+    // What the session said on its own since last asked, if anything: a
+    // recording written and stopped because the scene switched to a world
+    // document, or because a replay began.
+    std::string TakeMessage();
 
 private:
     void GoLive();

@@ -349,7 +349,8 @@ TEST_F(SessionShellFiles, DocumentsAreNotRecorded)
         LiveFrame(frame);
     m_shell.SwitchScene(SceneCount()); // the document's row
     EXPECT_FALSE(m_shell.Recording()) << "stopped, and written, before the document runs";
-    EXPECT_EQ(m_shell.Message(), "Recorded 10 frames in take.json (documents are not recorded)");
+    EXPECT_EQ(m_shell.TakeMessage(), "Recorded 10 frames in take.json (documents are not recorded)");
+    EXPECT_EQ(m_shell.TakeMessage(), "");
     session::Recording read;
     EXPECT_TRUE(session::ReadRecording("take.json", k_rows, &read, &problem)) << problem;
     LiveFrame(10);

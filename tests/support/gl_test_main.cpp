@@ -2,7 +2,7 @@
 // has a current OpenGL context and GLUT's bitmap fonts, and installs the
 // OpenGL drawing target, as the program does once its window is open.
 #include "gldraw/gl_target.h"
-#include "tests/support/scene_driver.h"
+#include "tests/support/frame_start.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

@@ -29,14 +29,6 @@ Settings EveryDrawingOption()
     return s;
 }
 
-namespace {
-
-void (*frameStart)() = nullptr;
-
-} // namespace
-
-void SetFrameStart(void (*clearView)()) { frameStart = clearView; }
-
 void RunFrame(Test* test, Settings& settings, DrawLog* log, const char* title)
 {
     std::unique_ptr<RecordingTarget> recording;
@@ -44,8 +36,7 @@ void RunFrame(Test* test, Settings& settings, DrawLog* log, const char* title)
         log->Clear();
         recording.reset(new RecordingTarget(*log));
     }
-    if (frameStart)
-        frameStart();
+    StartFrame();
     StepSceneFrame(test, &settings);
     test->DrawTitle(5, 15, title);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scenes/registry.h"
+#include "tests/support/frame_start.h"
 #include "tests/support/recording_target.h"
 
 #include <memory>
@@ -35,10 +36,6 @@ Settings EveryDrawingOption();
 // window), text line reset, Step, title. When log is given it receives
 // everything the frame drew.
 void RunFrame(Test* test, Settings& settings, DrawLog* log = nullptr, const char* title = "");
-
-// What a frame does before the scene steps: the test main of tests with a
-// window clears the view there, as the shell does.
-void SetFrameStart(void (*clearView)());
 
 // Number of bodies, fixtures and joints in a world.
 int CountFixtures(b2World* world);
