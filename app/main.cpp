@@ -151,9 +151,9 @@ int main(int argc, char** argv)
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);
     shell.mainWindow = glutCreateWindow(title);
-    InstallGlDrawTarget();
     if (sizeAsked && FitWindow(askedWidth, askedHeight))
         glutReshapeWindow(askedWidth, askedHeight);
+    InstallGlDrawTarget();
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);
