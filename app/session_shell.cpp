@@ -1,6 +1,7 @@
 #include "app/session_shell.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -21,65 +22,35 @@ void SessionShell::Start(int row, const Settings& settings)
     m_timeline.Start(row, settings);
 }
 
-// Input at a frame looked back at goes on from it, live.
 void SessionShell::GoLive()
 {
     if (m_mode == SessionMode::LookingBack)
         m_mode = SessionMode::Live;
 }
 
-void SessionShell::Keyboard(unsigned char key)
+// Input to the scene reaches it unless it is ignored now; at a frame looked
+// back at, it goes on from there.
+template <class... Parameters, class... Arguments>
+void SessionShell::ToScene(void (session::Timeline::*input)(Parameters...), Arguments&&... arguments)
 {
     if (!TakesSceneInput())
         return;
     GoLive();
-    m_timeline.Keyboard(key);
+    (m_timeline.*input)(std::forward<Arguments>(arguments)...);
 }
 
-void SessionShell::KeyboardUp(unsigned char key)
-{
-    if (!TakesSceneInput())
-        return;
-    GoLive();
-    m_timeline.KeyboardUp(key);
-}
-
-void SessionShell::MouseDown(const b2Vec2& p)
-{
-    if (!TakesSceneInput())
-        return;
-    GoLive();
-    m_timeline.MouseDown(p);
-}
-
-void SessionShell::ShiftMouseDown(const b2Vec2& p)
-{
-    if (!TakesSceneInput())
-        return;
-    GoLive();
-    m_timeline.ShiftMouseDown(p);
-}
-
-void SessionShell::MouseUp(const b2Vec2& p)
-{
-    if (!TakesSceneInput())
-        return;
-    GoLive();
-    m_timeline.MouseUp(p);
-}
+void SessionShell::Keyboard(unsigned char key) { ToScene(&session::Timeline::Keyboard, key); }
+void SessionShell::KeyboardUp(unsigned char key) { ToScene(&session::Timeline::KeyboardUp, key); }
+void SessionShell::MouseDown(const b2Vec2& p) { ToScene(&session::Timeline::MouseDown, p); }
+void SessionShell::ShiftMouseDown(const b2Vec2& p) { ToScene(&session::Timeline::ShiftMouseDown, p); }
+void SessionShell::MouseUp(const b2Vec2& p) { ToScene(&session::Timeline::MouseUp, p); }
+void SessionShell::LaunchBomb() { ToScene(&session::Timeline::LaunchBomb); }
+void SessionShell::Restart() { ToScene(&session::Timeline::Restart); }
 
 void SessionShell::MouseMove(const b2Vec2& p)
 {
     if (m_mode == SessionMode::Live && !Seeking())
         m_timeline.MouseMove(p);
-}
-
-void SessionShell::LaunchBomb()
-{
-    if (!TakesSceneInput())
-        return;
-    GoLive();
-    m_timeline.LaunchBomb();
 }
 
 // A recording names its scenes: one switching to a row it cannot name (a
@@ -94,14 +65,6 @@ void SessionShell::SwitchScene(int row)
         m_message += " (documents are not recorded)";
     }
     m_timeline.SwitchScene(row);
-}
-
-void SessionShell::Restart()
-{
-    if (!TakesSceneInput())
-        return;
-    GoLive();
-    m_timeline.Restart();
 }
 
 void SessionShell::StepBack(Settings* settings)

@@ -97,6 +97,8 @@ public:
 
 private:
     void GoLive();
+    template <class... Parameters, class... Arguments>
+    void ToScene(void (session::Timeline::*input)(Parameters...), Arguments&&... arguments);
     bool Writes(int row);
     void BeginSeek(int frame);
     void ContinueSeek(Settings* settings, float budgetMilliseconds);

@@ -19,12 +19,11 @@
 //     the frames where neither copy was held up by anything else), the median
 //     time of hashing the bodies, and the recording's text in bytes per frame.
 #include "app/session_shell.h"
-#include "bench/support/world_view.h"
+#include "bench/support/frame_figures.h"
 #include "session/body_hash.h"
 #include "session/random_state.h"
 #include "session/recording_file.h"
 #include "session/timeline.h"
-#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -41,16 +40,7 @@ namespace {
 
 const int k_recorded = 600;
 const unsigned k_seed = 1;
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    size_t index = size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
+using Clock = BenchClock;
 
 // The start of a frame in the program.
 void ClearFrame()
@@ -224,42 +214,25 @@ void Recording(benchmark::State& state, int row)
     state.counters["bytes_per_frame"] = double(bytes) / k_recorded;
 }
 
-std::string Name(const char* prefix, const char* title)
-{
-    std::string name = prefix;
-    for (const char* c = title; *c; ++c)
-        name += *c == ' ' ? '_' : *c;
-    return name;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The drawn frames are drawn as in the program, into a window.
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
-    glutCreateWindow("session benchmark");
-    InstallGlDrawTarget();
-    SetScreenTextWindowSize(640, 480);
-    SetStartupWorldView();
+    OpenStartupWindow(&argc, argv, "session benchmark");
 
     for (const char* title : {"Pyramid", "Tumbler", "Add Pair Stress Test"}) {
         int row = session::Registry().Find(title);
-        benchmark::RegisterBenchmark(Name("StepBack/", title).c_str(), StepBack, row)
+        benchmark::RegisterBenchmark(BenchmarkName("StepBack/", title).c_str(), StepBack, row)
             ->Iterations(9)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     for (const char* title : {"Pyramid", "Top-down car", "Sticky projectiles", "Tumbler"}) {
         int row = session::Registry().Find(title);
-        benchmark::RegisterBenchmark(Name("Recording/", title).c_str(), Recording, row)
+        benchmark::RegisterBenchmark(BenchmarkName("Recording/", title).c_str(), Recording, row)
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndClose(&argc, argv);
 }

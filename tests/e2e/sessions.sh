@@ -55,20 +55,9 @@ e2e_wait_frames 5
 e2e_stop
 [ ! -s "$E2E_DIR/stderr.txt" ] || fail "replaying printed: $(cat "$E2E_DIR/stderr.txt")"
 
-# Refusals: one line, exit status 1, no window, and no file written over.
-refused()
-{
-    local expected=$1 status=0 lines
-    shift
-    env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 60 "$SCENELAB" "$@" \
-        >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" || status=$?
-    [ "$status" -eq 1 ] || fail "with '$*' the exit status is $status, not 1: $(cat "$E2E_DIR/stderr.txt")"
-    lines=$(wc -l <"$E2E_DIR/stderr.txt")
-    [ "$lines" -eq 1 ] || fail "with '$*' the program printed $lines lines: $(cat "$E2E_DIR/stderr.txt")"
-    grep -q -F -- "$expected" "$E2E_DIR/stderr.txt" ||
-        fail "with '$*' the line does not say $expected: $(cat "$E2E_DIR/stderr.txt")"
-    [ -z "$(xdotool search --name '^Box2D Version' 2>/dev/null)" ] || fail "with '$*' a window opened"
-}
+# Refusals: one line, exit status 1, no window, and no file written over;
+# options without their file, with exit status 2.
+refused() { e2e_refused 1 "$@"; }
 
 before=$(sha1sum <take.json)
 refused "take.json: exists; a recording never replaces a file" --record take.json
@@ -80,3 +69,9 @@ refused "other.json: recorded by another build (another " --replay other.json
 sed 's/\[ "scene", "Pyramid" \]/[ "scene", "Pyramid 2" ]/' take.json >scene.json
 refused "names a scene this program does not have: \"Pyramid 2\"" --replay scene.json
 refused "missing.json: cannot be read: No such file or directory" --replay missing.json
+e2e_refused 2 "--replay needs the FILE of a recording" --replay
+e2e_refused 2 "--record and --replay do not go together" --record new.json --replay take.json
+echo '{}' >document.json
+e2e_refused 2 "a world document is not recorded" --record new.json document.json
+e2e_refused 2 "a replay plays the scenes of its recording" --replay take.json document.json
+[ ! -e new.json ] || fail "a refused recording left a file"

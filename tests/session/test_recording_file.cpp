@@ -3,6 +3,7 @@
 #include "session/build_identity.h"
 #include "session/recording_file.h"
 #include "tests/app/working_folder.h"
+#include "tests/worldjson/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 using session::Event;
 using session::EventKind;
@@ -195,14 +195,7 @@ class RecordingFileOnDisk : public testing::Test
 {
 protected:
     std::string Path(const char* name) const { return m_folder.Path() + "/" + name; }
-
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    static std::string Contents(const std::string& path) { return FileContents(path); }
 
     WorkingFolder m_folder;
 };

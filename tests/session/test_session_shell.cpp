@@ -5,6 +5,7 @@
 #include "app/session_shell.h"
 #include "session/body_hash.h"
 #include "tests/app/working_folder.h"
+#include "tests/worldjson/scratch_folder.h"
 #include "tests/support/recording_target.h"
 #include "tests/support/scene_driver.h"
 
@@ -241,13 +242,6 @@ TEST_F(SessionShellTest, SettingsFollowTheFrameShown)
 class SessionShellFiles : public SessionShellTest
 {
 protected:
-    std::string Text(const char* name)
-    {
-        std::ifstream file(name);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
     WorkingFolder m_folder;
 };
 
@@ -337,7 +331,7 @@ TEST_F(SessionShellFiles, RecordingsNeverReplaceAFile)
     EXPECT_FALSE(m_shell.StartRecording("taken.json", &problem, &exists));
     EXPECT_TRUE(exists);
     EXPECT_FALSE(m_shell.Recording());
-    EXPECT_EQ(Text("taken.json"), "mine");
+    EXPECT_EQ(FileContents("taken.json"), "mine");
 }
 
 TEST_F(SessionShellFiles, DocumentsAreNotRecorded)
