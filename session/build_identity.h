@@ -4,8 +4,9 @@
 
 namespace session {
 
-// The source commit (with a digest of uncommitted changes), the compiler,
-// the build type and the physics library's version, in one line.
+// The source commit (with a digest of uncommitted changes to the bridge,
+// the framework, the scenes and the sessions), the compiler, the build type
+// and the physics library's version, in one line.
 const char* BuildIdentity();
 
 } // namespace session
