@@ -35,7 +35,7 @@ Test::Test()
 
     m_world->SetDestructionListener(&m_destructionListener);
     m_world->SetContactListener(this);
-    m_world->SetDebugDraw(&m_debugDraw);
+    compat::SetDebugDraw(m_world, &m_debugDraw);
 
     m_bombSpawning = false;
     m_stepCount = 0;
@@ -49,7 +49,7 @@ Test::Test()
 
 Test::~Test()
 {
-    delete m_world;
+    compat::DestroyWorld(m_world);
     m_world = nullptr;
 }
 
@@ -188,11 +188,11 @@ void Test::Step(Settings* settings)
 
     m_pointCount = 0;
 
-    m_world->Step(timeStep, settings->velocityIterations, settings->positionIterations);
+    compat::StepWorld(m_world, timeStep, settings->velocityIterations, settings->positionIterations);
 
     // With no drawing flag set the world's drawing pass would draw nothing.
     if (flags != 0)
-        m_world->DebugDraw();
+        compat::DrawDebugData(m_world);
 
     if (timeStep > 0.0f)
         ++m_stepCount;

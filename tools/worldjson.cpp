@@ -415,7 +415,7 @@ int StepWorld(int argc, char** argv)
                    input, i, static_cast<long long>(worldjson::kMaxProxyPairs));
             return 1;
         }
-        world->Step(timeStep, 8, 3);
+        compat::StepWorld(world.get(), timeStep, 8, 3);
     }
     return sorvex.saveToFile(world.get(), output) ? 0 : 1;
 }

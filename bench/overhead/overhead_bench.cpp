@@ -63,7 +63,7 @@ void StepBare(Test* scene, const Settings& settings, bool recordNothing)
     for (int i = 0; i < k_steps; ++i) {
         if (recordNothing)
             scene->m_pointCount = k_maxContactPoints;
-        scene->m_world->Step(dt, settings.velocityIterations, settings.positionIterations);
+        compat::StepWorld(scene->m_world, dt, settings.velocityIterations, settings.positionIterations);
     }
 }
 
@@ -81,7 +81,7 @@ void Measure(const char* title, Test* (*create)())
     bare->m_world->SetContactListener(&noListener);
     // Drawing off: the framework's own renderer with no flags, also for
     // scenes that install a renderer of their own.
-    framework->m_world->SetDebugDraw(&framework->m_debugDraw);
+    compat::SetDebugDraw(framework->m_world, &framework->m_debugDraw);
     Settings settings = WithoutDrawing();
 
     // Named strings: the request reads the text after the argument expression ends.

@@ -99,7 +99,7 @@ class tamrel_StickyProjectiles : public Test
 public:
     tamrel_StickyProjectiles()
     {
-        m_world->SetDebugDraw(&spDebugDraw);
+        compat::SetDebugDraw(m_world, &spDebugDraw);
         m_impacts.reserve(16);
 
         BuildArena();
