@@ -217,6 +217,8 @@ void ReplayField()
 }
 
 // Any kept frame of the running scene; the slider goes there as it moves.
+// Live, it stands at the newest frame and says what it is for, so that it
+// stays as it is while frames are added.
 void FrameSlider(const SessionShell& session)
 {
     const int first = session.SceneFirstFrame(), last = session.FrameCount() - 1;
@@ -225,7 +227,10 @@ void FrameSlider(const SessionShell& session)
     const int shown = session.Seeking() ? session.SeekTarget() : session.ShownFrame();
     int frame = shown;
     char format[32];
-    snprintf(format, sizeof(format), "Frame %%d of %d", last);
+    if (session.Mode() == SessionMode::Live && !session.Seeking())
+        snprintf(format, sizeof(format), "Drag to go back");
+    else
+        snprintf(format, sizeof(format), "Frame %%d of %d", last);
     ImGui::SetNextItemWidth(-1.0f);
     if (ImGui::SliderInt("##frame", &frame, first, last, format, ImGuiSliderFlags_AlwaysClamp) && frame != shown)
         shell.requests.goToFrame = frame;
