@@ -56,21 +56,6 @@ struct NamedControl
 };
 std::vector<NamedControl> drawnControls; // in the last frame
 
-// Remembers where the last item was drawn, under a name.
-void Remember(const char* name)
-{
-    drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
-}
-
-// The same for a number field, whose item also holds its -/+ buttons and
-// label: its place is the left end, where one types.
-void RememberNumberField(const char* name)
-{
-    ImVec2 min = ImGui::GetItemRectMin();
-    ImVec2 max(min.x + ImGui::GetFrameHeight(), ImGui::GetItemRectMax().y);
-    drawnControls.push_back(NamedControl{name, min, max});
-}
-
 bool Contains(const char* title, const char* filter)
 {
     std::string lowerTitle(title), lowerFilter(filter);
@@ -193,7 +178,7 @@ void MessageBox()
         ImGui::PopStyleColor();
     }
     ImGui::EndChild();
-    Remember("Messages");
+    RememberControl("Messages");
 }
 
 void OpenField()
@@ -203,7 +188,7 @@ void OpenField()
     if (ImGui::InputTextWithHint("##open", "Open: FILE.json", openText, sizeof(openText), flags) &&
         openText[0] != '\0')
         OpenDocument(openText);
-    Remember("Open");
+    RememberControl("Open");
 }
 
 void ReplayField()
@@ -213,7 +198,7 @@ void ReplayField()
     if (ImGui::InputTextWithHint("##replay", "Replay: FILE.session.json", replayText, sizeof(replayText), flags) &&
         replayText[0] != '\0')
         shell.requests.replayPath = replayText;
-    Remember("Replay");
+    RememberControl("Replay");
 }
 
 // Any kept frame of the running scene; the slider goes there as it moves.
@@ -234,7 +219,7 @@ void FrameSlider(const SessionShell& session)
     ImGui::SetNextItemWidth(-1.0f);
     if (ImGui::SliderInt("##frame", &frame, first, last, format, ImGuiSliderFlags_AlwaysClamp) && frame != shown)
         shell.requests.goToFrame = frame;
-    Remember("Frame");
+    RememberControl("Frame");
 }
 
 // Record or Stop recording, the Replay field, Stop replay while one runs,
@@ -245,12 +230,12 @@ void SessionTools()
     ImVec2 buttonSize(-1.0f, 0.0f);
     if (ImGui::Button(session.Recording() ? "Stop recording" : "Record", buttonSize))
         shell.requests.toggleRecording = true;
-    Remember("Record");
+    RememberControl("Record");
     ReplayField();
     if (session.Mode() == SessionMode::Replaying) {
         if (ImGui::Button("Stop replay", buttonSize))
             shell.requests.stopReplay = true;
-        Remember("Stop replay");
+        RememberControl("Stop replay");
     }
     FrameSlider(session);
 }
@@ -300,6 +285,20 @@ void ScrollToShow(float top, float bottom)
 
 } // namespace
 
+void RememberControl(const char* name)
+{
+    drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+}
+
+// A number field's item also holds its -/+ buttons and label: its place is
+// the left end, where one types.
+void RememberNumberField(const char* name)
+{
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 max(min.x + ImGui::GetFrameHeight(), ImGui::GetItemRectMax().y);
+    drawnControls.push_back(NamedControl{name, min, max});
+}
+
 // "Tests" and, on its line, the filter field: as tall as the text, so the
 // controls below keep their places.
 void TitleAndFilter()
@@ -312,7 +311,7 @@ void TitleAndFilter()
     bool enter = ImGui::InputTextWithHint("##filter", "filter", filterText, sizeof(filterText), flags);
     bool typing = ImGui::IsItemActive();
     ImGui::PopStyleVar();
-    Remember("Filter");
+    RememberControl("Filter");
 
     if (filterText[0] == '\0')
         return;
@@ -329,7 +328,7 @@ void ToolsSection()
 {
     float top = ImGui::GetCursorPosY();
     bool open = ImGui::CollapsingHeader("Tools");
-    Remember("Tools");
+    RememberControl("Tools");
     if (open && ImGui::IsItemToggledOpen())
         scrollToTools = true;
     if (!open)
@@ -342,11 +341,11 @@ void ToolsSection()
     ImVec2 buttonSize(-1.0f, 0.0f);
     if (ImGui::Button("Screenshot", buttonSize))
         screenshotRequested = true;
-    Remember("Screenshot");
+    RememberControl("Screenshot");
 
     if (ImGui::Button("Run all scenes", buttonSize))
         shell.requests.startTour = true;
-    Remember("Run all scenes");
+    RememberControl("Run all scenes");
 
     float value = PanelScale();
     ImGui::SetNextItemWidth(k_fieldWidth * PanelScale());
@@ -360,7 +359,7 @@ void ToolsSection()
     float classicBottom = ImGui::GetCursorPosY();
     if (ImGui::Button("Save world", buttonSize))
         SaveRunningWorld();
-    Remember("Save world");
+    RememberControl("Save world");
 
     OpenField();
     SessionTools();

@@ -297,4 +297,27 @@ TEST_F(ShellTest, SceneMovingTheCameraRefreshesTheProjectionInTheSameFrame)
     EXPECT_NEAR(middle.x, 1.0f, 0.1f);
 }
 
+// Each press of z shows ten percent more of the world, each x ten percent
+// less, and the view follows at once.
+TEST_F(ShellTest, ZoomKeysStepByTenPercentAndRefreshTheView)
+{
+    struct Case
+    {
+        unsigned char key;
+        float factor;
+    };
+    for (const Case& c : {Case{'z', 1.1f}, Case{'x', 0.9f}}) {
+        shell.viewZoom = 1.0f;
+        Keyboard(c.key, 10, 10);
+        EXPECT_FLOAT_EQ(shell.viewZoom, c.factor) << c.key;
+        Keyboard(c.key, 10, 10);
+        EXPECT_FLOAT_EQ(shell.viewZoom, c.factor * c.factor) << c.key;
+        // The projection shows the new height without another event
+        // (orthographic: its y scale is 2 / height).
+        GLdouble projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        EXPECT_NEAR(2.0 / projection[5], 50.0 * c.factor * c.factor, 1e-3) << c.key;
+    }
+}
+
 } // namespace
