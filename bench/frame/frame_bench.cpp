@@ -11,8 +11,8 @@
 //
 // The framework's overhead over a bare world step is counted in
 // instructions by bench/overhead under valgrind.
+#include "bench/support/frame_figures.h"
 #include "scenes/registry.h"
-#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -27,16 +27,7 @@
 namespace {
 
 const int kFrames = 600;
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    size_t index = size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
+using Clock = BenchClock;
 
 void DrawFrame(Test* scene, Settings& settings, const char* title)
 {
@@ -47,16 +38,6 @@ void DrawFrame(Test* scene, Settings& settings, const char* title)
     scene->Step(&settings);
     scene->DrawTitle(5, 15, title);
     glFinish();
-}
-
-void SetWorldView()
-{
-    // The program's start-up camera over the 440 x 480 view.
-    glViewport(0, 0, 440, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    float ratio = 440.0f / 480.0f;
-    gluOrtho2D(-25.0f * ratio, 25.0f * ratio, -5.0f, 45.0f);
 }
 
 Settings DrawingSettings(bool everyOption)
@@ -132,31 +113,17 @@ void Batching(benchmark::State& state, int row, bool everyOption)
     }
 }
 
-std::string Name(const char* prefix, const char* title)
-{
-    std::string name = prefix;
-    for (const char* c = title; *c; ++c)
-        name += *c == ' ' ? '_' : *c;
-    return name;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
-    glutCreateWindow("frame benchmark");
-    InstallGlDrawTarget();
-    SetScreenTextWindowSize(640, 480); // as the program's reshape callback does
-    SetWorldView();
+    OpenStartupWindow(&argc, argv, "frame benchmark");
 
     for (int row = 0; row < SceneCount(); ++row) {
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
             const char* drawing = every ? "/every_option" : "/default";
-            benchmark::RegisterBenchmark((Name("Frame/", title) + drawing).c_str(), Frame, row, every)
+            benchmark::RegisterBenchmark((BenchmarkName("Frame/", title) + drawing).c_str(), Frame, row, every)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
@@ -165,14 +132,10 @@ int main(int argc, char** argv)
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
             const char* drawing = every ? "/every_option" : "/default";
-            benchmark::RegisterBenchmark((Name("Batching/", title) + drawing).c_str(), Batching, row, every)
+            benchmark::RegisterBenchmark((BenchmarkName("Batching/", title) + drawing).c_str(), Batching, row, every)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    glutExit(); // the window and the display close while the graphics driver is whole
-    return 0;
+    return RunBenchmarksAndClose(&argc, argv);
 }

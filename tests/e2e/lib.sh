@@ -251,3 +251,22 @@ e2e_wait_window_gone()
     done
     fail "window $WIN still stands 2 s after its program ended"
 }
+
+# Runs the program with the arguments after the first two, and checks that
+# it ends with the status given first and one line on standard error that
+# contains the expected text (the second), having printed nothing else and
+# opened no window.
+e2e_refused()
+{
+    local status=$1 expected=$2 got=0 lines
+    shift 2
+    env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 60 "$SCENELAB" "$@" \
+        >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" || got=$?
+    [ "$got" -eq "$status" ] || fail "with '$*' the exit status is $got, not $status: $(cat "$E2E_DIR/stderr.txt")"
+    lines=$(wc -l <"$E2E_DIR/stderr.txt")
+    [ "$lines" -eq 1 ] || fail "with '$*' the program printed $lines lines: $(cat "$E2E_DIR/stderr.txt")"
+    grep -q -F -- "$expected" "$E2E_DIR/stderr.txt" ||
+        fail "with '$*' the line does not say $expected: $(cat "$E2E_DIR/stderr.txt")"
+    [ ! -s "$E2E_DIR/stdout.txt" ] || fail "with '$*' the program printed: $(cat "$E2E_DIR/stdout.txt")"
+    [ -z "$(xdotool search --name '^Box2D Version' 2>/dev/null)" ] || fail "with '$*' a window opened"
+}
