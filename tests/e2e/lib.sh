@@ -102,7 +102,7 @@ e2e_wait_frames()
     limit=$((SECONDS + grace + n / 4))
     while [ "$E2E_FRAME" -lt "$target" ]; do
         if ! kill -0 "$COUNTER_PID" 2>/dev/null; then
-            fail "the program stopped drawing: its window is gone ($(tail -n 3 "$E2E_DIR/stderr.txt"))"
+            fail "the frame counter ended, the window gone: $(tail -n 3 "$E2E_DIR/stderr.txt" "$E2E_DIR/frame_counter.txt")"
         fi
         [ "$SECONDS" -lt "$limit" ] ||
             fail "the program drew $((n - target + E2E_FRAME)) of $n frames in $((grace + n / 4)) s"

@@ -5,9 +5,10 @@ source "$(dirname "$0")/lib.sh"
 
 TOOLS_HEADER="540 433"
 PLOTS_REGION="180x76+$((VIEW_W + 6))+333" # once Tools is open and scrolled into view
-# Inside each plot's frame, where its line runs from the left to the right.
-STEP_PLOT="165x34+$((VIEW_W + 10))+333"
-FRAME_PLOT="165x34+$((VIEW_W + 10))+371"
+# Each plot's frame, all its rows (a line of values near the plot's minimum
+# runs along the bottom one), the columns its line runs through.
+STEP_PLOT="165x36+$((VIEW_W + 10))+332"
+FRAME_PLOT="165x36+$((VIEW_W + 10))+370"
 PLOT_BACKGROUND="rgb(29,47,73)"
 PLOT_LINE="rgb(135,138,142)" # the lines, smoothed over the plot background
 TEXT="rgb(255,255,255)"
