@@ -1,73 +1,55 @@
 #include "app/app.h"
 
-#include "app/document.h"
 #include "app/panel.h"
+#include "app/scene_rows.h"
+#include "app/window_limit.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <chrono>
-#include <cstdlib>
-
-Settings settings;
-float settingsHz = 60.0f;
-float viewZoom = 1.0f;
-int width = 640, height = 480;
-int tx = 0, ty = 0, tw = 0, th = 0;
-int mainWindow = 0;
-int testCount = 0;
-int testIndex = 0;
-int testSelection = 0;
-TestEntry* entry = nullptr;
-Test* test = nullptr;
-bool rMouseDown = false;
-b2Vec2 lastp;
-FrameStats frameStats;
+#include <cstdio>
 
 namespace {
 
-const b2Vec2 kHomeCenter(0.0f, 20.0f);
-const float kMaxKeyZoom = 20.0f;
-const float kMinKeyZoom = 0.02f;
+const b2Vec2 k_homeCenter(0.0f, 20.0f);
+const float k_maxKeyZoom = 20.0f;
+const float k_minKeyZoom = 0.02f;
 // The wheel goes far past the keys' limits, but not without end: 930 clicks
 // out the zoom overflows to infinity (every screen point then maps to NaN),
 // and some 1 080 clicks in it sinks to the smallest float, a view without
 // width that z cannot multiply away. Within these limits every window pixel
 // maps to a finite world point and the view keeps a width.
-const float kMaxWheelZoom = 1e4f;
-const float kMinWheelZoom = 1e-4f;
+const float k_maxWheelZoom = 1e4f;
+const float k_minWheelZoom = 1e-4f;
 const unsigned char k_tab = '\t';
 
 using Clock = std::chrono::steady_clock;
 bool frameStarted = false;
 Clock::time_point lastFrameStart;
 
-struct Tour
-{
-    bool running = false;
-    int row = 0;
-    int framesPerScene = 0;
-    int framesLeft = 0;
-};
-Tour tour;
-
 void ReplaceScene()
 {
-    delete test;
-    entry = RowEntry(testIndex);
-    test = entry->factory();
+    delete shell.test;
+    shell.entry = RowEntry(shell.testIndex);
+    shell.test = shell.entry->factory();
 }
 
 void ResetCamera()
 {
-    viewZoom = 1.0f;
-    settings.viewCenter = kHomeCenter;
+    shell.viewZoom = 1.0f;
+    shell.settings.viewCenter = k_homeCenter;
 }
 
+// The main loop ends after this event, and main returns the status once the
+// toolkit has closed the window and the display: exiting here, the
+// toolkit's exit handler would close them after the graphics driver's own
+// exit handlers have run.
 void Quit(int status)
 {
+    shell.quitting = true;
+    shell.exitStatus = status;
     glutLeaveMainLoop();
-    exit(status);
 }
 
 float Milliseconds(Clock::duration duration) { return std::chrono::duration<float, std::milli>(duration).count(); }
@@ -76,44 +58,63 @@ float Milliseconds(Clock::duration duration) { return std::chrono::duration<floa
 // next row when they are done (the switch comes at the end of the frame).
 void AdvanceTour()
 {
-    if (!tour.running || testIndex != tour.row || --tour.framesLeft > 0)
+    if (!shell.tour.running || shell.testIndex != shell.tour.row || --shell.tour.framesLeft > 0)
         return;
-    if (tour.row == testCount - 1) {
-        tour.running = false;
+    if (shell.tour.row == shell.testCount - 1) {
+        shell.tour.running = false;
         return;
     }
-    ++tour.row;
-    testSelection = tour.row;
-    tour.framesLeft = tour.framesPerScene;
+    ++shell.tour.row;
+    shell.testSelection = shell.tour.row;
+    shell.tour.framesLeft = shell.tour.framesPerScene;
+}
+
+// The one place where what the panel asked for in this frame happens.
+void ApplyPanelRequests()
+{
+    PanelRequests asked = shell.requests;
+    shell.requests = PanelRequests();
+    if (asked.refreshView)
+        RefreshProjection();
+    if (asked.togglePause)
+        Pause(0);
+    if (asked.singleStep)
+        SingleStep(0);
+    if (asked.restart)
+        Restart(0);
+    if (asked.startTour)
+        StartTour();
+    if (asked.quit)
+        Exit(0);
 }
 
 } // namespace
 
 void StartShell()
 {
-    testCount = 0;
-    while (g_testEntries[testCount].factory != nullptr)
-        ++testCount;
+    shell.testCount = 0;
+    while (g_testEntries[shell.testCount].factory != nullptr)
+        ++shell.testCount;
 
-    testIndex = b2Clamp(testIndex, 0, testCount - 1);
-    testSelection = testIndex;
-    entry = g_testEntries + testIndex;
-    test = entry->factory();
+    shell.testIndex = b2Clamp(shell.testIndex, 0, shell.testCount - 1);
+    shell.testSelection = shell.testIndex;
+    shell.entry = g_testEntries + shell.testIndex;
+    shell.test = shell.entry->factory();
 }
 
 void ViewBounds(b2Vec2* lower, b2Vec2* upper)
 {
-    float ratio = th > 0 ? float(tw) / float(th) : 1.0f;
+    float ratio = shell.th > 0 ? float(shell.tw) / float(shell.th) : 1.0f;
     b2Vec2 extents(ratio * 25.0f, 25.0f);
-    extents *= viewZoom;
-    *lower = settings.viewCenter - extents;
-    *upper = settings.viewCenter + extents;
+    extents *= shell.viewZoom;
+    *lower = shell.settings.viewCenter - extents;
+    *upper = shell.settings.viewCenter + extents;
 }
 
 void RefreshProjection()
 {
-    PanelViewportArea(width, height, &tx, &ty, &tw, &th);
-    glViewport(tx, ty, tw, th);
+    PanelViewportArea(shell.width, shell.height, &shell.tx, &shell.ty, &shell.tw, &shell.th);
+    glViewport(shell.tx, shell.ty, shell.tw, shell.th);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -124,10 +125,10 @@ void RefreshProjection()
 
 b2Vec2 ScreenToWorld(int x, int y)
 {
-    if (tw <= 0 || th <= 0)
-        return settings.viewCenter; // no viewport yet
-    float u = x / float(tw);
-    float v = (th - float(y)) / float(th);
+    if (shell.tw <= 0 || shell.th <= 0)
+        return shell.settings.viewCenter; // no viewport yet
+    float u = x / float(shell.tw);
+    float v = (shell.th - float(y)) / float(shell.th);
 
     b2Vec2 lower, upper;
     ViewBounds(&lower, &upper);
@@ -138,19 +139,45 @@ b2Vec2 ScreenToWorld(int x, int y)
     return p;
 }
 
+bool FitWindow(int w, int h)
+{
+    WindowSize asked;
+    asked.width = w;
+    asked.height = h;
+    WindowSize fitted = FitWithin(asked, DrawableLimit());
+    // The line comes once for each time a size is reduced: the window
+    // system may report the large size again before the smaller one arrives.
+    static WindowSize refused;
+    shell.windowFits = fitted.width == w && fitted.height == h;
+    if (shell.windowFits) {
+        refused = WindowSize();
+        return true;
+    }
+    if (refused.width != w || refused.height != h)
+        fprintf(stderr, "scenelab: a window of %d x %d is more than this OpenGL can draw; it is made %d x %d\n", w,
+                h, fitted.width, fitted.height);
+    refused = asked;
+    glutReshapeWindow(fitted.width, fitted.height);
+    return false;
+}
+
 void Resize(int w, int h)
 {
-    width = w;
-    height = h;
+    if (!FitWindow(w, h))
+        return;
+    shell.width = w;
+    shell.height = h;
     SetScreenTextWindowSize(w, h);
     RefreshProjection();
 }
 
 void SimulationLoop()
 {
+    if (!shell.windowFits)
+        return; // until the window has a size the context can draw
     Clock::time_point frameStart = Clock::now();
     if (frameStarted)
-        frameStats.frame.Add(Milliseconds(frameStart - lastFrameStart));
+        shell.frameStats.frame.Add(Milliseconds(frameStart - lastFrameStart));
     frameStarted = true;
     lastFrameStart = frameStart;
 
@@ -158,40 +185,39 @@ void SimulationLoop()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    test->m_textLine = 30;
-    settings.hz = settingsHz;
+    shell.test->m_textLine = 30;
+    shell.settings.hz = shell.settingsHz;
 
-    b2Vec2 oldCenter = settings.viewCenter;
+    b2Vec2 oldCenter = shell.settings.viewCenter;
     Clock::time_point stepStart = Clock::now();
-    test->Step(&settings);
-    frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
-    if (oldCenter.x != settings.viewCenter.x || oldCenter.y != settings.viewCenter.y)
+    shell.test->Step(&shell.settings);
+    shell.frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
+    if (oldCenter.x != shell.settings.viewCenter.x || oldCenter.y != shell.settings.viewCenter.y)
         RefreshProjection();
 
-    test->DrawTitle(5, 15, entry->name);
+    shell.test->DrawTitle(5, 15, shell.entry->name);
     PanelDraw();
 
     glutSwapBuffers();
 
+    ApplyPanelRequests();
     AdvanceTour();
     SwitchSceneIfSelected();
 }
 
 void StartTour(int framesPerScene)
 {
-    tour.running = true;
-    tour.row = 0;
-    tour.framesPerScene = b2Max(framesPerScene, 1);
-    tour.framesLeft = tour.framesPerScene;
-    testSelection = 0;
-    settings.pause = 0;
+    shell.tour.running = true;
+    shell.tour.row = 0;
+    shell.tour.framesPerScene = b2Max(framesPerScene, 1);
+    shell.tour.framesLeft = shell.tour.framesPerScene;
+    shell.testSelection = 0;
+    shell.settings.pause = 0;
 }
 
-void StopTour() { tour.running = false; }
+void StopTour() { shell.tour.running = false; }
 
-bool TourRunning() { return tour.running; }
-
-int TourRow() { return tour.row; }
+bool TourRunning() { return shell.tour.running; }
 
 void SwitchSceneIfSelected()
 {
@@ -199,10 +225,10 @@ void SwitchSceneIfSelected()
     // row runs already.
     bool document = TakeRequestedDocument();
     if (document)
-        testSelection = RowCount() - 1;
-    if (!document && testSelection == testIndex)
+        shell.testSelection = RowCount() - 1;
+    if (!document && shell.testSelection == shell.testIndex)
         return;
-    testIndex = testSelection;
+    shell.testIndex = shell.testSelection;
     ReplaceScene();
     ResetCamera();
     RefreshProjection();
@@ -210,7 +236,7 @@ void SwitchSceneIfSelected()
 
 void Timer(int)
 {
-    glutSetWindow(mainWindow);
+    glutSetWindow(shell.mainWindow);
     glutPostRedisplay();
     glutTimerFunc(16, Timer, 0);
 }
@@ -224,7 +250,7 @@ void Keyboard(unsigned char key, int x, int y)
 
 void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
 {
-    if (tour.running) {
+    if (shell.tour.running) {
         StopTour();
         return;
     }
@@ -236,40 +262,40 @@ void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
         Quit(0);
         break;
     case 'z':
-        viewZoom = b2Min(1.1f * viewZoom, kMaxKeyZoom);
+        shell.viewZoom = b2Min(1.1f * shell.viewZoom, k_maxKeyZoom);
         RefreshProjection();
         break;
     case 'x':
-        viewZoom = b2Max(0.9f * viewZoom, kMinKeyZoom);
+        shell.viewZoom = b2Max(0.9f * shell.viewZoom, k_minKeyZoom);
         RefreshProjection();
         break;
     case 'r':
         ReplaceScene();
         break;
     case ' ':
-        if (test)
-            test->LaunchBomb();
+        if (shell.test)
+            shell.test->LaunchBomb();
         break;
     case 'p':
-        settings.pause = !settings.pause;
+        shell.settings.pause = !shell.settings.pause;
         break;
     case '[':
-        --testSelection;
-        if (testSelection < 0)
-            testSelection = RowCount() - 1;
+        --shell.testSelection;
+        if (shell.testSelection < 0)
+            shell.testSelection = RowCount() - 1;
         break;
     case ']':
-        ++testSelection;
-        if (testSelection == RowCount())
-            testSelection = 0;
+        ++shell.testSelection;
+        if (shell.testSelection == RowCount())
+            shell.testSelection = 0;
         break;
     case k_tab:
         SetPanelShown(!PanelShown());
         RefreshProjection();
         break;
     default:
-        if (test)
-            test->Keyboard(key);
+        if (shell.test)
+            shell.test->Keyboard(key);
     }
 }
 
@@ -280,7 +306,7 @@ void KeyboardSpecial(int key, int x, int y)
 
 void KeyboardSpecialWithModifiers(int key, int, int, int modifiers)
 {
-    if (tour.running) {
+    if (shell.tour.running) {
         StopTour();
         return;
     }
@@ -290,16 +316,16 @@ void KeyboardSpecialWithModifiers(int key, int, int, int modifiers)
     switch (key) {
     case GLUT_KEY_LEFT:
     case GLUT_KEY_F1:
-        settings.viewCenter.x -= 0.5f;
+        shell.settings.viewCenter.x -= 0.5f;
         break;
     case GLUT_KEY_RIGHT:
-        settings.viewCenter.x += 0.5f;
+        shell.settings.viewCenter.x += 0.5f;
         break;
     case GLUT_KEY_DOWN:
-        settings.viewCenter.y -= 0.5f;
+        shell.settings.viewCenter.y -= 0.5f;
         break;
     case GLUT_KEY_UP:
-        settings.viewCenter.y += 0.5f;
+        shell.settings.viewCenter.y += 0.5f;
         break;
     case GLUT_KEY_HOME:
         ResetCamera();
@@ -314,8 +340,8 @@ void KeyboardUp(unsigned char key, int, int)
 {
     if (PanelKeyboardUp(key))
         return;
-    if (test)
-        test->KeyboardUp(key);
+    if (shell.test)
+        shell.test->KeyboardUp(key);
 }
 
 void Mouse(int button, int state, int x, int y)
@@ -325,7 +351,7 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseWithModifiers(int button, int state, int x, int y, int modifiers)
 {
-    if (tour.running && state == GLUT_DOWN) {
+    if (shell.tour.running && state == GLUT_DOWN) {
         StopTour();
         return;
     }
@@ -336,18 +362,18 @@ void MouseWithModifiers(int button, int state, int x, int y, int modifiers)
         b2Vec2 p = ScreenToWorld(x, y);
         if (state == GLUT_DOWN) {
             if (modifiers == GLUT_ACTIVE_SHIFT)
-                test->ShiftMouseDown(p);
+                shell.test->ShiftMouseDown(p);
             else
-                test->MouseDown(p);
+                shell.test->MouseDown(p);
         } else if (state == GLUT_UP) {
-            test->MouseUp(p);
+            shell.test->MouseUp(p);
         }
     } else if (button == GLUT_RIGHT_BUTTON) {
         if (state == GLUT_DOWN) {
-            lastp = ScreenToWorld(x, y);
-            rMouseDown = true;
+            shell.lastp = ScreenToWorld(x, y);
+            shell.rMouseDown = true;
         } else if (state == GLUT_UP) {
-            rMouseDown = false;
+            shell.rMouseDown = false;
         }
     }
 }
@@ -358,13 +384,13 @@ void MouseMotion(int x, int y)
         return;
 
     b2Vec2 p = ScreenToWorld(x, y);
-    test->MouseMove(p);
+    shell.test->MouseMove(p);
 
-    if (rMouseDown) {
-        b2Vec2 diff = p - lastp;
-        settings.viewCenter -= diff;
+    if (shell.rMouseDown) {
+        b2Vec2 diff = p - shell.lastp;
+        shell.settings.viewCenter -= diff;
         RefreshProjection();
-        lastp = ScreenToWorld(x, y);
+        shell.lastp = ScreenToWorld(x, y);
     }
 }
 
@@ -374,21 +400,21 @@ void MouseWheel(int wheel, int direction, int x, int y)
         return;
 
     if (direction > 0)
-        viewZoom = b2Max(viewZoom / 1.1f, kMinWheelZoom);
+        shell.viewZoom = b2Max(shell.viewZoom / 1.1f, k_minWheelZoom);
     else
-        viewZoom = b2Min(viewZoom * 1.1f, kMaxWheelZoom);
+        shell.viewZoom = b2Min(shell.viewZoom * 1.1f, k_maxWheelZoom);
     RefreshProjection();
 }
 
 void Pause(int)
 {
-    settings.pause = !settings.pause;
+    shell.settings.pause = !shell.settings.pause;
 }
 
 void SingleStep(int)
 {
-    settings.pause = 1;
-    settings.singleStep = 1;
+    shell.settings.pause = 1;
+    shell.settings.singleStep = 1;
 }
 
 void Restart(int)

@@ -1,25 +1,9 @@
 // The application shell: one window, the control panel, the camera, the
-// frame loop and the routing of input to the running scene.
+// frame loop and the routing of input to the running scene. Its state is
+// the record `shell` (app/shell_state.h).
 #pragma once
 
-#include "app/frame_stats.h"
-#include "framework/test.h"
-
-extern Settings settings;
-extern float settingsHz;
-extern float viewZoom;
-extern int width, height;
-extern int tx, ty, tw, th;
-extern int mainWindow;
-extern int testCount;
-extern int testIndex;
-extern int testSelection;
-extern TestEntry* entry;
-extern Test* test;
-extern bool rMouseDown;
-extern b2Vec2 lastp;
-// Step and frame times of the last frames (the panel's frame plot).
-extern FrameStats frameStats;
+#include "app/shell_state.h"
 
 // Start-up before the window exists: counts the registry rows, selects the
 // first scene and creates it.
@@ -30,6 +14,12 @@ void ViewBounds(b2Vec2* lower, b2Vec2* upper);
 // Sets the viewport and the projection from the window size and the camera.
 void RefreshProjection();
 b2Vec2 ScreenToWorld(int x, int y);
+
+// Keeps the window within what the OpenGL context can draw: a larger size is
+// reduced (glutReshapeWindow) with one line on standard error, and frames
+// wait until the window has the smaller size (shell.windowFits). True when
+// the size fits.
+bool FitWindow(int w, int h);
 
 // Window-system callbacks.
 void SimulationLoop();
@@ -42,10 +32,13 @@ void MouseMotion(int x, int y);
 void MouseWheel(int wheel, int direction, int x, int y);
 void Timer(int);
 
-// Panel buttons.
+// What the panel's buttons do (the frame loop applies the panel's requests
+// with these).
 void Pause(int);
 void SingleStep(int);
 void Restart(int);
+// Leaves the main loop; the process then ends with this status
+// (shell.exitStatus).
 void Exit(int code);
 
 // Input with an explicit modifier state (what glutGetModifiers reports).
@@ -63,5 +56,3 @@ const int k_tourFramesPerScene = 180; // 3 s at the 16 ms timer
 void StartTour(int framesPerScene = k_tourFramesPerScene);
 void StopTour();
 bool TourRunning();
-// Row of the scene the tour shows (or is about to show).
-int TourRow();

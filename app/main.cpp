@@ -1,7 +1,8 @@
 // Entry point: the window, the control panel and the frame loop.
 #include "app/app.h"
-#include "app/document.h"
+#include "app/command_line.h"
 #include "app/panel.h"
+#include "app/scene_rows.h"
 
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
@@ -13,25 +14,6 @@
 #include <string>
 
 namespace {
-
-// The value of the last occurrence of a toolkit option such as "-display"
-// (null when there is none). Sets *incomplete when the option ends the
-// command line without a value, which the toolkit reports itself.
-const char* LastOptionValue(int argc, char** argv, const char* option, bool* incomplete)
-{
-    const char* value = nullptr;
-    *incomplete = false;
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], option) != 0)
-            continue;
-        if (i + 1 == argc) {
-            *incomplete = true;
-            return nullptr;
-        }
-        value = argv[++i];
-    }
-    return value;
-}
 
 // The display the windowing toolkit will open: the last "-display", else
 // DISPLAY (null when neither names one).
@@ -45,19 +27,22 @@ const char* ChosenDisplay(int argc, char** argv, bool* incomplete)
     return name != nullptr && *name != '\0' ? name : nullptr;
 }
 
-// Whether a "-geometry" gives the window both a width and a height. The
-// toolkit takes the size from any geometry it is given, and one without a
-// size (a position alone) leaves it with whatever its parser did not write.
-bool GeometryGivesSize(int argc, char** argv)
+// The window size a "-geometry" asks for; false when it gives none (no
+// geometry, or a position alone).
+bool AskedWindowSize(int argc, char** argv, int* w, int* h)
 {
     bool incomplete;
     const char* geometry = LastOptionValue(argc, argv, "-geometry", &incomplete);
     if (geometry == nullptr)
         return false;
     int x, y;
-    unsigned int w, h;
+    unsigned int width, height;
     const int size = WidthValue | HeightValue;
-    return (XParseGeometry(geometry, &x, &y, &w, &h) & size) == size;
+    if ((XParseGeometry(geometry, &x, &y, &width, &height) & size) != size)
+        return false;
+    *w = int(width);
+    *h = int(height);
+    return true;
 }
 
 // Says in one line why there is no window, when the toolkit could not open
@@ -83,21 +68,18 @@ bool DisplayOpens(int argc, char** argv)
     return false;
 }
 
-// Removes every "--tour" from the command line, which then goes to the
-// windowing toolkit; true when there was one.
-bool TakeTourOption(int* argc, char** argv)
+// Says in one line what of the command line cannot be used (once the
+// toolkit has taken its own options): an argument that nothing took, or a
+// document that does not open. True when all of it can.
+bool CommandLineTaken(int argc, char** argv, const std::string* document)
 {
-    bool found = false;
-    int kept = 1;
-    for (int i = 1; i < *argc; ++i) {
-        if (strcmp(argv[i], "--tour") == 0)
-            found = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argv[kept] = nullptr;
-    *argc = kept;
-    return found;
+    std::string problem = LeftoverArgument(argc, argv);
+    if (problem.empty() && document)
+        problem = DocumentProblem(*document);
+    if (problem.empty())
+        return true;
+    fprintf(stderr, "scenelab: %s\n", problem.c_str());
+    return false;
 }
 
 } // namespace
@@ -112,21 +94,28 @@ int main(int argc, char** argv)
     if (!DisplayOpens(argc, argv))
         return 1;
 
-    // The default size comes before the toolkit reads its options, so that
-    // -geometry can override it; a -geometry without a size (a position
-    // alone) leaves the toolkit with an undefined size, and the default
-    // stands again then.
-    const bool sizeGiven = GeometryGivesSize(argc, argv);
-    glutInitWindowSize(width, height);
+    // The window is made at the default size, whatever -geometry says, and
+    // given the size asked for once its context tells how large a window it
+    // can draw: made larger than that, the driver's buffers are past it too,
+    // and a smaller size later does not mend them. (The toolkit takes a size
+    // from any geometry, and one without a size, a position alone, leaves it
+    // with whatever its parser did not write.) -geometry's position stands.
+    int askedWidth = shell.width, askedHeight = shell.height;
+    const bool sizeAsked = AskedWindowSize(argc, argv, &askedWidth, &askedHeight);
     glutInit(&argc, argv);
-    if (!sizeGiven)
-        glutInitWindowSize(width, height);
+    glutInitWindowSize(shell.width, shell.height);
+    if (!CommandLineTaken(argc, argv, openDocument ? &document : nullptr)) {
+        glutExit();
+        return 2;
+    }
     // The depth buffer keeps the drawing order of batched primitives.
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     char title[64];
     snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", b2_version.major, b2_version.minor,
              b2_version.revision);
-    mainWindow = glutCreateWindow(title);
+    shell.mainWindow = glutCreateWindow(title);
+    if (sizeAsked && FitWindow(askedWidth, askedHeight))
+        glutReshapeWindow(askedWidth, askedHeight);
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);
@@ -148,6 +137,9 @@ int main(int argc, char** argv)
     if (tour)
         StartTour();
     glutTimerFunc(16, Timer, 0);
+    // Esc, Quit and a window closed by the window manager all end the loop;
+    // the toolkit then closes the window and the display before it returns.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
-    return 0;
+    return shell.exitStatus;
 }

@@ -1,8 +1,9 @@
 #include "app/panel.h"
 
-#include "app/app.h"
-#include "app/document.h"
+#include "app/panel_scale.h"
 #include "app/panel_tools.h"
+#include "app/scene_rows.h"
+#include "app/shell_state.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -19,26 +20,26 @@ namespace {
 bool initialised = false;
 
 // Mouse buttons the panel owns from their press to their release.
-const int kButtons = 3;
-bool ownedButtons[kButtons] = {};
+const int k_buttons = 3;
+bool ownedButtons[k_buttons] = {};
 // A press and release can both arrive between two frames; the release is then
 // held back one frame so the panel still sees the click.
-bool pressPending[kButtons] = {};
-bool releaseDeferred[kButtons] = {};
+bool pressPending[k_buttons] = {};
+bool releaseDeferred[k_buttons] = {};
 
 // True while one of the panel's fields is being edited (as of the last frame):
 // keys then go to the panel alone.
 bool editingField = false;
 // True while the scene list is open (as of the last frame): Esc closes it.
 bool sceneListOpen = false;
-const unsigned char kEscape = 27;
+const unsigned char k_escape = 27;
 
 // Key slots of the interface library: character keys by their code, special
 // keys at 256 + their code.
-const int kKeySlots = 512;
-const int kSpecialKeySlots = 256;
+const int k_keySlots = 512;
+const int k_specialKeySlots = 256;
 // Keys whose press went to the panel; their release goes there too.
-bool panelKeys[kKeySlots] = {};
+bool panelKeys[k_keySlots] = {};
 
 // The interface library looks at the keys once a frame, so a press and its
 // release, or two presses of one key, between two frames would reach it as
@@ -55,14 +56,10 @@ std::deque<PanelKeyEvent> keyQueue;
 
 bool shown = true;
 
-// The scale in use and the one asked for, applied before the next frame:
-// the font atlas cannot change inside a frame.
-float scale = 1.0f;
-float requestedScale = 1.0f;
 ImGuiStyle baseStyle; // the style at scale 1
 const float k_baseFontPixels = 13.0f;
 
-bool InsidePanel(int x) { return shown && x >= tw; }
+bool InsidePanel(int x) { return shown && x >= shell.tw; }
 
 bool AnyButtonOwned()
 {
@@ -106,7 +103,7 @@ void SetModifiers(int modifiers)
 void SetKeySlots(ImGuiIO& io, int slot, bool down)
 {
     io.KeysDown[slot] = down;
-    if (slot >= kSpecialKeySlots)
+    if (slot >= k_specialKeySlots)
         return;
     if (slot >= 1 && slot <= 26)
         io.KeysDown['a' + slot - 1] = io.KeysDown['A' + slot - 1] = down;
@@ -124,7 +121,7 @@ void SetKeySlots(ImGuiIO& io, int slot, bool down)
 void ApplyQueuedKeys()
 {
     ImGuiIO& io = ImGui::GetIO();
-    bool changed[kKeySlots] = {};
+    bool changed[k_keySlots] = {};
     bool pressed = false;
     while (!keyQueue.empty()) {
         PanelKeyEvent event = keyQueue.front();
@@ -161,13 +158,13 @@ void CheckBox(const char* label, int32* value) { ImGui::CheckboxFlags(label, val
 
 void IntField(const char* label, int32* value, int32 lo, int32 hi)
 {
-    ImGui::InputInt(label, value, 1, 10, kNumberField);
+    ImGui::InputInt(label, value, 1, 10, k_numberField);
     *value = b2Clamp(*value, lo, hi);
 }
 
 void FloatField(const char* label, float* value, float lo, float hi)
 {
-    ImGui::InputFloat(label, value, 1.0f, 10.0f, "%.1f", kNumberField);
+    ImGui::InputFloat(label, value, 1.0f, 10.0f, "%.1f", k_numberField);
     *value = b2Clamp(*value, lo, hi);
 }
 
@@ -175,17 +172,17 @@ void FloatField(const char* label, float* value, float lo, float hi)
 void SceneList()
 {
     ImGui::SetNextItemWidth(-1.0f);
-    sceneListOpen = ImGui::BeginCombo("##tests", RowEntry(testSelection)->name);
+    sceneListOpen = ImGui::BeginCombo("##tests", RowEntry(shell.testSelection)->name);
     if (!sceneListOpen)
         return;
-    if (ImGui::IsKeyPressed(kEscape, false))
+    if (ImGui::IsKeyPressed(k_escape, false))
         ImGui::CloseCurrentPopup();
     for (int i = 0; i < RowCount(); ++i) {
         if (!FilterKeeps(RowEntry(i)->name))
             continue;
-        bool selected = i == testSelection;
+        bool selected = i == shell.testSelection;
         if (ImGui::Selectable(RowEntry(i)->name, selected))
-            testSelection = i;
+            shell.testSelection = i;
         if (selected)
             ImGui::SetItemDefaultFocus();
     }
@@ -198,10 +195,11 @@ void Controls()
     SceneList();
     ImGui::Separator();
 
-    ImGui::PushItemWidth(k_fieldWidth * scale);
+    ImGui::PushItemWidth(k_fieldWidth * PanelScale());
+    Settings& settings = shell.settings;
     IntField("Vel Iters", &settings.velocityIterations, 1, 500);
     IntField("Pos Iters", &settings.positionIterations, 0, 100);
-    FloatField("Hertz", &settingsHz, 5.0f, 200.0f);
+    FloatField("Hertz", &shell.settingsHz, 5.0f, 200.0f);
     ImGui::PopItemWidth();
 
     CheckBox("Sleep", &settings.enableSleep);
@@ -227,14 +225,15 @@ void Controls()
     ImGui::EndChild();
 
     ImVec2 buttonSize(-1.0f, 0.0f);
+    PanelRequests& requests = shell.requests;
     if (ImGui::Button("Pause", buttonSize))
-        Pause(0);
+        requests.togglePause = !requests.togglePause;
     if (ImGui::Button("Single Step", buttonSize))
-        SingleStep(0);
+        requests.singleStep = true;
     if (ImGui::Button("Restart", buttonSize))
-        Restart(0);
+        requests.restart = true;
     if (ImGui::Button("Quit", buttonSize))
-        Exit(0);
+        requests.quit = true;
 
     ToolsSection();
 }
@@ -259,9 +258,9 @@ void CompactStyle()
 // crisp at whole multiples), the style's sizes scaled, the view resized.
 void ApplyScale()
 {
-    if (requestedScale == scale)
+    if (!ApplyRequestedPanelScale())
         return;
-    scale = requestedScale;
+    float scale = PanelScale();
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     ImFontConfig font;
@@ -271,7 +270,7 @@ void ApplyScale()
     ImGuiStyle& style = ImGui::GetStyle();
     style = baseStyle;
     style.ScaleAllSizes(scale);
-    RefreshProjection();
+    shell.requests.refreshView = true;
 }
 
 // Ctrl with + (or =) and - (or _): the panel's scale a step up or down.
@@ -306,14 +305,7 @@ bool PanelShown() { return shown; }
 
 void SetPanelShown(bool show) { shown = show; }
 
-float PanelScale() { return scale; }
-
-void SetPanelScale(float newScale)
-{
-    requestedScale = b2Clamp(newScale, k_minPanelScale, k_maxPanelScale);
-}
-
-int PanelWidth() { return shown ? int(lroundf(kPanelWidth * scale)) : 0; }
+int PanelWidth() { return shown ? int(lroundf(k_panelWidth * PanelScale())) : 0; }
 
 void PanelViewportArea(int windowWidth, int windowHeight, int* x, int* y, int* w, int* h)
 {
@@ -330,18 +322,18 @@ void PanelDraw()
 
     ApplyScale();
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(float(width), float(height));
+    io.DisplaySize = ImVec2(float(shell.width), float(shell.height));
     ApplyQueuedKeys();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplGLUT_NewFrame(); // also starts the interface's frame
 
-    for (int b = 0; b < kButtons; ++b)
+    for (int b = 0; b < k_buttons; ++b)
         pressPending[b] = false;
 
     ForgetDrawnControls();
     if (shown) {
-        ImGui::SetNextWindowPos(ImVec2(float(width - PanelWidth()), 0.0f));
-        ImGui::SetNextWindowSize(ImVec2(float(PanelWidth()), float(height)));
+        ImGui::SetNextWindowPos(ImVec2(float(shell.width - PanelWidth()), 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(float(PanelWidth()), float(shell.height)));
         ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                  ImGuiWindowFlags_NoSavedSettings;
@@ -354,6 +346,7 @@ void PanelDraw()
             ImGui::ClosePopupToLevel(0, false);
         sceneListOpen = false;
     }
+    TourNotice();
     ImGui::Render();
     editingField = TextFieldBeingEdited();
 
@@ -361,7 +354,7 @@ void PanelDraw()
     TakeRequestedScreenshot();
 
     // The frame has seen the presses; now let deferred releases through.
-    for (int b = 0; b < kButtons; ++b) {
+    for (int b = 0; b < k_buttons; ++b) {
         if (releaseDeferred[b]) {
             io.MouseDown[b] = false;
             releaseDeferred[b] = false;
@@ -376,7 +369,7 @@ bool PanelEditingField() { return initialised && editingField; }
 
 bool PanelTakesKey(unsigned char key)
 {
-    return PanelEditingField() || (initialised && key == kEscape && sceneListOpen);
+    return PanelEditingField() || (initialised && key == k_escape && sceneListOpen);
 }
 
 bool PanelNeedsModifiers(unsigned char key) { return PanelTakesKey(key) || ScaleKeyDirection(key) != 0; }
@@ -391,9 +384,7 @@ bool PanelKeyboard(unsigned char key, int modifiers)
     int direction = ScaleKeyDirection(key);
     if (direction == 0 || (modifiers & GLUT_ACTIVE_CTRL) == 0)
         return false;
-    // Keys move in whole steps, also from a scale typed in between.
-    float steps = std::round(requestedScale / k_panelScaleStep) + float(direction);
-    SetPanelScale(steps * k_panelScaleStep);
+    StepPanelScale(direction);
     return true;
 }
 
@@ -408,8 +399,8 @@ bool PanelKeyboardUp(unsigned char key)
 
 bool PanelSpecial(int key, int modifiers)
 {
-    int slot = kSpecialKeySlots + key;
-    if (key < 0 || slot >= kKeySlots)
+    int slot = k_specialKeySlots + key;
+    if (key < 0 || slot >= k_keySlots)
         return false;
     panelKeys[slot] = PanelEditingField();
     if (panelKeys[slot])
@@ -419,8 +410,8 @@ bool PanelSpecial(int key, int modifiers)
 
 void PanelSpecialUp(int key, int, int)
 {
-    int slot = kSpecialKeySlots + key;
-    if (key < 0 || slot >= kKeySlots || !panelKeys[slot])
+    int slot = k_specialKeySlots + key;
+    if (key < 0 || slot >= k_keySlots || !panelKeys[slot])
         return;
     panelKeys[slot] = false;
     QueueKey(slot, false, 0, 0);

@@ -2,11 +2,12 @@
 //
 // The panel sees mouse and keyboard events before the shell: each Panel*
 // event function returns true when the panel took the event, and the shell
-// then does nothing more with it.
+// then does nothing more with it. The panel reads the shell's state record
+// and leaves what its buttons ask for there (app/shell_state.h).
 #pragma once
 
 // The panel's width at UI scale 1.
-const int kPanelWidth = 200;
+const int k_panelWidth = 200;
 
 // Creates the panel's user-interface context; needs the main window.
 void PanelInit();
@@ -15,25 +16,9 @@ void PanelInit();
 bool PanelShown();
 void SetPanelShown(bool shown);
 
-// UI scale of the panel's font and widgets, 1 to 3 (Ctrl + and Ctrl -, or
-// the field under Tools). A new scale takes effect at the next frame.
-const float k_minPanelScale = 1.0f;
-const float k_maxPanelScale = 3.0f;
-const float k_panelScaleStep = 0.25f;
-float PanelScale();
-void SetPanelScale(float scale);
-// Width of the panel in pixels at its scale, and 0 while it is hidden.
+// Width of the panel in pixels at its scale (app/panel_scale.h), and 0
+// while it is hidden.
 int PanelWidth();
-
-// Centre (window pixels) of a named control of the panel as last drawn:
-// "Filter", "Tools", "Screenshot", "Save world", "Open", "Run all scenes",
-// "UI Scale". False if it
-// was not drawn in the last frame.
-bool PanelControlCenter(const char* name, int* x, int* y);
-// What the last screenshot said: where it went, or why it failed.
-const char* PanelScreenshotMessage();
-// What the last Save world said: where the document went, or why it failed.
-const char* PanelSaveWorldMessage();
 
 // The window area the panel leaves for the view.
 void PanelViewportArea(int windowWidth, int windowHeight, int* x, int* y, int* w, int* h);

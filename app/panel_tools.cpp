@@ -1,9 +1,10 @@
 #include "app/panel_tools.h"
 
-#include "app/app.h"
-#include "app/document.h"
-#include "app/panel.h"
+#include "app/panel_scale.h"
+#include "app/save_world.h"
+#include "app/scene_rows.h"
 #include "app/screenshot.h"
+#include "app/shell_state.h"
 
 #include <imgui_internal.h>
 #include <unistd.h>
@@ -28,6 +29,15 @@ const int k_previewedMatches = 8;
 bool screenshotRequested = false;
 std::string screenshotMessage;
 std::string saveWorldMessage;
+// The newest of the two, which the message box shows (null before either).
+const std::string* newestMessage = nullptr;
+// The message box is always this tall, with or without a message; the
+// whole message shows when the pointer rests on it, wrapped at this many
+// font heights.
+const int k_messageLines = 3;
+const float k_tooltipColumns = 30.0f;
+// The tour's notice stands this far from the view's bottom left corner.
+const float k_noticeMargin = 6.0f;
 // The Open field: a document's file name, opened on Enter.
 char openText[1024] = "";
 // The Tools section was just opened: scroll so that it shows.
@@ -67,7 +77,7 @@ bool Contains(const char* title, const char* filter)
 std::vector<int> SceneMatches()
 {
     std::vector<int> matches;
-    for (int i = 0; i < testCount; ++i)
+    for (int i = 0; i < shell.testCount; ++i)
         if (Contains(g_testEntries[i].name, filterText))
             matches.push_back(i);
     return matches;
@@ -111,33 +121,69 @@ void PlotTimes(const char* id, const char* label, const TimeSeries& series)
                      ImVec2(0.0f, k_plotHeight * PanelScale()));
 }
 
-void TakeScreenshot()
-{
-    test->m_debugDraw.Flush();
-    RgbImage image = ReadPixels(tx, ty, tw, th);
-    std::string name, error;
-    if (!SavePng(image, ScreenshotStem(entry->name, time(nullptr)), &name, &error)) {
-        screenshotMessage = "Screenshot failed: " + error;
-        return;
-    }
-    char folder[4096];
-    screenshotMessage = "Saved " + (getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : "") + name;
-}
-
-// The working folder with a '/', or nothing when it cannot be told.
+// The working folder, or nothing when it cannot be told.
 std::string WorkingFolder()
 {
     char folder[4096];
-    return getcwd(folder, sizeof(folder)) ? std::string(folder) + "/" : std::string();
+    return getcwd(folder, sizeof(folder)) ? std::string(folder) : std::string();
+}
+
+// "Saved NAME in FOLDER": the name first, so that a box too narrow for a
+// long folder still shows it.
+std::string SavedMessage(const std::string& name)
+{
+    std::string folder = WorkingFolder();
+    return "Saved " + name + (folder.empty() ? "" : " in " + folder);
+}
+
+void TakeScreenshot()
+{
+    shell.test->m_debugDraw.Flush();
+    RgbImage image = ReadPixels(shell.tx, shell.ty, shell.tw, shell.th);
+    std::string name, error;
+    if (!SavePng(image, ScreenshotStem(shell.entry->name, time(nullptr)), &name, &error))
+        screenshotMessage = "Screenshot failed: " + error;
+    else
+        screenshotMessage = SavedMessage(name);
+    newestMessage = &screenshotMessage;
 }
 
 void SaveRunningWorld()
 {
     std::string name, error;
-    if (SaveWorld(test->m_world, entry->name, time(nullptr), &name, &error))
-        saveWorldMessage = "Saved " + WorkingFolder() + name;
+    if (SaveWorld(shell.test->m_world, shell.entry->name, time(nullptr), &name, &error))
+        saveWorldMessage = SavedMessage(name);
     else
         saveWorldMessage = "Save world failed: " + error;
+    newestMessage = &saveWorldMessage;
+}
+
+// What the tools said last, in a box of its own that is always as tall as
+// k_messageLines lines, so that no control moves when a message comes (a
+// longer one is cut; pointing at the box shows it whole). Before any
+// message, it says where the files go.
+void MessageBox()
+{
+    float height = k_messageLines * ImGui::GetTextLineHeight();
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::BeginChild("##messages", ImVec2(-1.0f, height), false, flags);
+    if (newestMessage) {
+        ImGui::TextWrapped("%s", newestMessage->c_str());
+        if (ImGui::IsWindowHovered()) {
+            ImGui::BeginTooltip();
+            ImGui::PushTextWrapPos(k_tooltipColumns * ImGui::GetFontSize());
+            ImGui::TextUnformatted(newestMessage->c_str());
+            ImGui::PopTextWrapPos();
+            ImGui::EndTooltip();
+        }
+    } else {
+        std::string folder = WorkingFolder();
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("Screenshots and worlds go to %s", folder.empty() ? "the working folder" : folder.c_str());
+        ImGui::PopStyleColor();
+    }
+    ImGui::EndChild();
+    Remember("Messages");
 }
 
 void OpenField()
@@ -178,7 +224,7 @@ void TitleAndFilter()
         return;
     std::vector<int> matches = SceneMatches();
     if (enter && !matches.empty())
-        testSelection = matches[0];
+        shell.testSelection = matches[0];
     if (typing)
         MatchPreview(matches);
 }
@@ -195,25 +241,22 @@ void ToolsSection()
     if (!open)
         return;
 
-    PlotTimes("##step", "Step", frameStats.step);
-    PlotTimes("##frame", "Frame", frameStats.frame);
+    MessageBox();
+    PlotTimes("##step", "Step", shell.frameStats.step);
+    PlotTimes("##frame", "Frame", shell.frameStats.frame);
 
     ImVec2 buttonSize(-1.0f, 0.0f);
     if (ImGui::Button("Screenshot", buttonSize))
         screenshotRequested = true;
     Remember("Screenshot");
-    if (!screenshotMessage.empty())
-        ImGui::TextWrapped("%s", screenshotMessage.c_str());
 
     if (ImGui::Button("Run all scenes", buttonSize))
-        StartTour();
+        shell.requests.startTour = true;
     Remember("Run all scenes");
-    if (TourRunning())
-        ImGui::TextWrapped("Scene %d of %d; any key or click stops", TourRow() + 1, testCount);
 
     float value = PanelScale();
     ImGui::SetNextItemWidth(k_fieldWidth * PanelScale());
-    if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", kNumberField))
+    if (ImGui::InputFloat("UI Scale", &value, k_panelScaleStep, 2.0f * k_panelScaleStep, "%.2f", k_numberField))
         SetPanelScale(value);
     RememberNumberField("UI Scale");
     ImGui::TextDisabled("Tab hides the panel");
@@ -224,8 +267,6 @@ void ToolsSection()
     if (ImGui::Button("Save world", buttonSize))
         SaveRunningWorld();
     Remember("Save world");
-    if (!saveWorldMessage.empty())
-        ImGui::TextWrapped("%s", saveWorldMessage.c_str());
 
     OpenField();
 
@@ -233,6 +274,20 @@ void ToolsSection()
         ScrollToShow(top, classicBottom);
         scrollToTools = false;
     }
+}
+
+void TourNotice()
+{
+    if (!shell.tour.running)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(k_noticeMargin, float(shell.th) - k_noticeMargin), ImGuiCond_Always,
+                            ImVec2(0.0f, 1.0f));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                             ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::Begin("##tour", nullptr, flags);
+    ImGui::Text("Tour: scene %d of %d; any key or click stops it", shell.tour.row + 1, shell.testCount);
+    ImGui::End();
 }
 
 void ForgetDrawnControls() { drawnControls.clear(); }

@@ -24,13 +24,20 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: worldjson check FILE\n"
-    "       worldjson convert --hex|--numeric IN OUT\n"
-    "       worldjson step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n"
-    "       worldjson scenes\n"
-    "       worldjson export-scene TITLE OUT\n"
-    "       worldjson run-scene TITLE STEPS [HZ]\n";
+// Each command and what it takes, as the usage lines show them.
+struct Command
+{
+    const char* name;
+    const char* arguments;
+};
+const Command k_commands[] = {
+    {"check", "FILE"},
+    {"convert", "--hex|--numeric IN OUT"},
+    {"step", "FILE --steps N [--hz HZ] [--hex|--numeric] OUT"},
+    {"scenes", ""},
+    {"export-scene", "TITLE OUT"},
+    {"run-scene", "TITLE STEPS [HZ]"},
+};
 
 const char* const kHelp =
     "worldjson: check, convert and step Box2D world JSON documents, and build\n"
@@ -50,10 +57,11 @@ const char* const kHelp =
     "  step FILE --steps N [--hz HZ] [--hex|--numeric] OUT\n"
     "      Reads the world, steps it N times at HZ steps per second (default 60;\n"
     "      8 velocity and 3 position iterations) and writes the result to OUT,\n"
-    "      with numbers unless --hex is given. Exit status 1 when the document\n"
-    "      could not be read whole, when its fixtures came to overlap in more\n"
-    "      pairs than Box2D can handle (nothing is written then), or when OUT\n"
-    "      could not be written.\n"
+    "      with numbers unless --hex is given. N is a whole number from 0 to\n"
+    "      1000000000, HZ a number from 1 to 1000000. Exit status 1 when the\n"
+    "      document could not be read whole, when its fixtures came to overlap\n"
+    "      in more pairs than Box2D can handle (nothing is written then), or\n"
+    "      when OUT could not be written.\n"
     "\n"
     "  scenes\n"
     "      Lists the titles of the program's scenes, one a line, in the order of\n"
@@ -66,8 +74,9 @@ const char* const kHelp =
     "      per-frame work) is not part of the document.\n"
     "\n"
     "  run-scene TITLE STEPS [HZ]\n"
-    "      Builds the scene and steps its world STEPS times at HZ steps per second\n"
-    "      (default 60) through the framework's step with nothing drawn: the\n"
+    "      Builds the scene and steps its world STEPS times (a whole number from 0\n"
+    "      to 1000000000) at HZ steps per second (a number from 1 to 1000000,\n"
+    "      default 60) through the framework's step with nothing drawn: the\n"
     "      program's default solver settings, the scene's contact listeners, but\n"
     "      not the scene's own per-frame work (forces, motors, keys, text), which\n"
     "      needs the window. Prints the number of bodies and a hash of their\n"
@@ -82,13 +91,97 @@ const char* const kHelp =
     "  --help\n"
     "      Prints this text.\n"
     "\n"
-    "Bad arguments print the usage and exit with status 2. Documents are\n"
-    "described in docs/worldjson-format.md.\n";
+    "Numbers are plain decimals: digits, and for HZ a point and more digits\n"
+    "(59.94); no sign, exponent (1e3) or hex (0x10). A bad argument prints one\n"
+    "line on standard error that names it and what it accepts, and exits with\n"
+    "status 2 (with no arguments, the usage). Documents are described in\n"
+    "docs/worldjson-format.md.\n";
 
 int Usage()
 {
-    fputs(kUsage, stderr);
+    const char* lead = "usage:";
+    for (const Command& command : k_commands) {
+        fprintf(stderr, "%-6s worldjson %s%s%s\n", lead, command.name, command.arguments[0] ? " " : "",
+                command.arguments);
+        lead = "";
+    }
     return 2;
+}
+
+// A bad argument: one line on standard error, exit status 2.
+int ArgumentError(const char* command, const std::string& problem)
+{
+    fprintf(stderr, "worldjson %s: %s\n", command, problem.c_str());
+    return 2;
+}
+
+// The command's arguments did not add up: its usage line.
+int WrongArguments(const char* command, const std::string& problem)
+{
+    for (const Command& entry : k_commands)
+        if (strcmp(entry.name, command) == 0)
+            return ArgumentError(command, problem + "; usage: worldjson " + entry.name +
+                                              (entry.arguments[0] ? " " : "") + entry.arguments);
+    return ArgumentError(command, problem);
+}
+
+std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+// A number argument: its name in messages and the values it accepts.
+struct NumberArgument
+{
+    const char* name;
+    bool whole;
+    double low, high;
+
+    std::string accepts() const
+    {
+        char text[96];
+        snprintf(text, sizeof text, "%s from %.0f to %.0f", whole ? "a whole number" : "a number", low, high);
+        return text;
+    }
+};
+
+const long k_maxSteps = 1000000000;
+const double k_minHz = 1.0;
+const double k_maxHz = 1.0e6;
+const NumberArgument k_stepsOption = {"--steps", true, 0.0, double(k_maxSteps)};
+const NumberArgument k_hzOption = {"--hz", false, k_minHz, k_maxHz};
+const NumberArgument k_stepsArgument = {"STEPS", true, 0.0, double(k_maxSteps)};
+const NumberArgument k_hzArgument = {"HZ", false, k_minHz, k_maxHz};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal text: digits, then, where a fraction is allowed, a point
+// and more digits. No sign, exponent, hex prefix or spaces.
+bool IsPlainDecimal(const char* text, bool fraction)
+{
+    const char* c = text;
+    if (!IsDigit(*c))
+        return false;
+    while (IsDigit(*c))
+        ++c;
+    if (fraction && *c == '.') {
+        ++c;
+        if (!IsDigit(*c))
+            return false;
+        while (IsDigit(*c))
+            ++c;
+    }
+    return *c == '\0';
+}
+
+// The value of a number argument; false after one line saying what it
+// accepts.
+bool ParseNumber(const char* command, const NumberArgument& argument, const char* text, double& value)
+{
+    if (IsPlainDecimal(text, !argument.whole)) {
+        value = strtod(text, nullptr);
+        if (value >= argument.low && value <= argument.high)
+            return true;
+    }
+    ArgumentError(command, std::string(argument.name) + " must be " + argument.accepts() + ", not " + Quoted(text));
+    return false;
 }
 
 using WorldPtr = std::unique_ptr<b2World>;
@@ -245,8 +338,10 @@ bool ParseForm(const char* argument, bool& numeric)
 int Convert(int argc, char** argv)
 {
     bool numeric = false;
-    if (argc != 5 || !ParseForm(argv[2], numeric))
-        return Usage();
+    if (argc != 5)
+        return WrongArguments("convert", "it takes a form and two files");
+    if (!ParseForm(argv[2], numeric))
+        return ArgumentError("convert", "the form must be --hex or --numeric, not " + Quoted(argv[2]));
     Sorvex sorvex(numeric);
     WorldPtr world;
     if (!ReadWhole(sorvex, argv[3], world)) {
@@ -256,15 +351,6 @@ int Convert(int argc, char** argv)
     return sorvex.saveToFile(world.get(), argv[4]) ? 0 : 1;
 }
 
-// A whole positive number in [low, high].
-bool ParseNumber(const char* text, double low, double high, double& value)
-{
-    char* end = nullptr;
-    errno = 0;
-    value = strtod(text, &end);
-    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
-}
-
 int StepWorld(int argc, char** argv)
 {
     const char* input = nullptr;
@@ -272,25 +358,30 @@ int StepWorld(int argc, char** argv)
     double steps = -1.0, hz = 60.0;
     bool numeric = true;
     for (int i = 2; i < argc; ++i) {
-        if (strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 0.0, 1.0e9, steps) || steps != double(long(steps)))
-                return Usage();
-        } else if (strcmp(argv[i], "--hz") == 0 && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 1.0, 1.0e6, hz))
-                return Usage();
-        } else if (ParseForm(argv[i], numeric)) {
-        } else if (argv[i][0] == '-') {
-            return Usage();
+        const char* argument = argv[i];
+        bool isSteps = strcmp(argument, "--steps") == 0;
+        if (isSteps || strcmp(argument, "--hz") == 0) {
+            const NumberArgument& option = isSteps ? k_stepsOption : k_hzOption;
+            if (i + 1 == argc)
+                return ArgumentError("step", std::string(argument) + " needs a value: " + option.accepts());
+            if (!ParseNumber("step", option, argv[++i], isSteps ? steps : hz))
+                return 2;
+        } else if (ParseForm(argument, numeric)) {
+        } else if (argument[0] == '-') {
+            return ArgumentError("step", "unknown option " + Quoted(argument) +
+                                             "; step takes --steps N, --hz HZ, --hex and --numeric");
         } else if (!input) {
-            input = argv[i];
+            input = argument;
         } else if (!output) {
-            output = argv[i];
+            output = argument;
         } else {
-            return Usage();
+            return WrongArguments("step", "one file too many: " + Quoted(argument));
         }
     }
-    if (!input || !output || steps < 0.0)
-        return Usage();
+    if (!input || !output)
+        return WrongArguments("step", "it takes a document FILE and an OUT file");
+    if (steps < 0.0)
+        return ArgumentError("step", "--steps N is missing: " + k_stepsOption.accepts());
 
     Sorvex sorvex(numeric);
     WorldPtr world;
@@ -343,10 +434,11 @@ int ExportScene(const char* title, const char* output)
 int RunScene(int argc, char** argv)
 {
     double steps = 0.0, hz = 60.0;
-    if (argc < 4 || argc > 5 || !ParseNumber(argv[3], 0.0, 1.0e9, steps) || steps != double(long(steps)))
-        return Usage();
-    if (argc == 5 && !ParseNumber(argv[4], 1.0, 1.0e6, hz))
-        return Usage();
+    if (argc < 4 || argc > 5)
+        return WrongArguments("run-scene", "it takes a TITLE, STEPS and an optional HZ");
+    if (!ParseNumber("run-scene", k_stepsArgument, argv[3], steps) ||
+        (argc == 5 && !ParseNumber("run-scene", k_hzArgument, argv[4], hz)))
+        return 2;
     std::unique_ptr<Test> scene = BuildScene(argv[2]);
     if (!scene)
         return 1;
@@ -370,16 +462,19 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "check")
-        return argc == 3 ? Check(argv[2]) : Usage();
+        return argc == 3 ? Check(argv[2]) : WrongArguments("check", "it takes one FILE");
     if (command == "convert")
         return Convert(argc, argv);
     if (command == "step")
         return StepWorld(argc, argv);
     if (command == "scenes")
-        return argc == 2 ? ListScenes() : Usage();
+        return argc == 2 ? ListScenes() : WrongArguments("scenes", "it takes no argument");
     if (command == "export-scene")
-        return argc == 4 ? ExportScene(argv[2], argv[3]) : Usage();
+        return argc == 4 ? ExportScene(argv[2], argv[3]) : WrongArguments("export-scene", "it takes a TITLE and an OUT file");
     if (command == "run-scene")
         return RunScene(argc, argv);
-    return Usage();
+    fprintf(stderr, "worldjson: unknown command %s; the commands are check, convert, step, scenes, export-scene, "
+                    "run-scene and --help\n",
+            Quoted(command.c_str()).c_str());
+    return 2;
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <dirent.h>
@@ -33,11 +34,9 @@ const char* KindOf(mode_t mode)
 
 std::string NotRegular(mode_t mode) { return std::string("it is ") + KindOf(mode) + ", not a regular file"; }
 
-// Writes all of text to fd; false on any error (errno tells which).
-bool WriteAll(int fd, const std::string& text)
+// Writes all of data to fd; false on any error (errno tells which).
+bool WriteAll(int fd, const char* data, size_t left)
 {
-    const char* data = text.data();
-    size_t left = text.size();
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0) {
@@ -122,11 +121,10 @@ std::string DocumentFile::TemporaryName(const std::string& baseName, long pid, u
     return name;
 }
 
-bool DocumentFile::open(const char* filename)
+bool DocumentFile::resolve()
 {
-    m_filename = filename;
     m_exists = false;
-    std::string path = filename;
+    std::string path = m_filename;
     std::string problem;
     // Follow symbolic links to the file they name, as a plain open would.
     const int kMaxLinks = 40;
@@ -168,12 +166,12 @@ bool DocumentFile::open(const char* filename)
         break;
     }
     if (!problem.empty()) {
-        printf("Could not open file %s for writing: %s\n", filename, problem.c_str());
+        printf("Could not open file %s for writing: %s\n", m_filename, problem.c_str());
         return false;
     }
     SplitPath(path, m_folder, m_baseName);
     if (m_baseName.empty()) {
-        printf("Could not open file %s for writing: it names a folder\n", filename);
+        printf("Could not open file %s for writing: it names a folder\n", m_filename);
         return false;
     }
     return true;
@@ -181,7 +179,9 @@ bool DocumentFile::open(const char* filename)
 
 void DocumentFile::removeStaleTemporaries() const
 {
-    DIR* dir = ::opendir(m_folder.c_str());
+    // Closed however this ends (the names below are allocated).
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(m_folder.c_str()), ::closedir);
+    DIR* dir = folder.get();
     if (dir == nullptr)
         return;
     char tag[16];
@@ -202,50 +202,91 @@ void DocumentFile::removeStaleTemporaries() const
             continue;
         ::unlinkat(dirfd(dir), name, 0);
     }
-    ::closedir(dir);
 }
 
-bool DocumentFile::replaceWith(const std::string& text)
+DocumentFile::~DocumentFile() { removeTemporary(); }
+
+bool DocumentFile::open()
 {
+    if (!resolve())
+        return false;
     removeStaleTemporaries();
 
     static std::atomic<unsigned> sequence{0};
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = m_folder + "/" + TemporaryName(m_baseName, long(getpid()), sequence++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temporary = m_folder + "/" + TemporaryName(m_baseName, long(getpid()), sequence++);
+        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        printf("Could not open file %s for writing\n", m_filename.c_str());
+    if (m_fd < 0) {
+        m_temporary.clear();
+        printf("Could not open file %s for writing\n", m_filename);
         return false;
     }
     // A replaced file keeps its permissions, and, when root replaces it,
     // its owner.
     if (m_exists) {
         if (geteuid() == 0)
-            (void)::fchown(fd, m_old.st_uid, m_old.st_gid);
-        (void)::fchmod(fd, m_old.st_mode & 07777);
+            (void)::fchown(m_fd, m_old.st_uid, m_old.st_gid);
+        (void)::fchmod(m_fd, m_old.st_mode & 07777);
     }
+    m_writeError = 0;
+    return true;
+}
 
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
+bool DocumentFile::write(const char* data, size_t size)
+{
+    if (m_fd < 0 || m_writeError != 0)
+        return false;
+    if (!WriteAll(m_fd, data, size)) {
+        m_writeError = errno;
+        return false;
     }
+    return true;
+}
+
+bool DocumentFile::commit()
+{
+    if (m_fd < 0)
+        return false;
+    int error = m_writeError;
+    if (error == 0 && ::fsync(m_fd) != 0)
+        error = errno;
+    if (::close(m_fd) != 0 && error == 0)
+        error = errno;
+    m_fd = -1;
     std::string destination = m_folder + "/" + m_baseName;
-    if (written && ::rename(temporary.c_str(), destination.c_str()) != 0) {
-        written = false;
+    if (error == 0 && ::rename(m_temporary.c_str(), destination.c_str()) != 0)
         error = errno;
+    if (error != 0) {
+        removeTemporary();
+        reportFailure(error);
+        return false;
     }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        printf("Could not write file %s (%s); it was left as it was\n", m_filename.c_str(), strerror(error));
-    }
-    return written;
+    m_temporary.clear();
+    return true;
+}
+
+void DocumentFile::abandon(int error)
+{
+    removeTemporary();
+    reportFailure(error);
+}
+
+void DocumentFile::removeTemporary()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+}
+
+void DocumentFile::reportFailure(int error) const
+{
+    printf("Could not write file %s (%s); it was left as it was\n", m_filename, strerror(error));
 }
 
 } // namespace worldjson

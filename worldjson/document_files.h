@@ -4,8 +4,9 @@
 // ends), a pipe or a socket is refused before anything is read.
 //
 // Writing replaces a regular file (or creates a missing one) atomically: the
-// text goes to a temporary file in the destination's folder, which is
-// renamed over the destination once it was written and flushed whole. A
+// text goes to a temporary file in the destination's folder as it is made,
+// and the temporary is renamed over the destination once it was written and
+// flushed whole. A
 // symbolic link is followed to the file it names (created when the link
 // dangles), which is replaced in its own folder, so the link stays a link.
 // Anything else in the destination's place (a folder, a device, a pipe, a
@@ -30,29 +31,52 @@ namespace worldjson {
 // exists but is no regular file or cannot be read) and returns false.
 bool ReadDocumentFile(const char* filename, std::string& text);
 
-// A destination for a document, decided before the document is rendered.
+// A destination for a document, and the temporary file that receives its
+// text a piece at a time; the destination is replaced only when the whole
+// text was written (commit). Every failure prints one line.
 class DocumentFile
 {
 public:
-    // Resolves the destination; prints one line and returns false when it
-    // is refused ("Could not open file NAME for writing", with the reason
-    // when the name is taken by something that cannot be replaced).
-    bool open(const char* filename);
-    // Replaces the destination with text; prints one line and returns false
-    // on failure, leaving the destination as it was.
-    bool replaceWith(const std::string& text);
+    // filename: as the caller gave it (kept, for messages).
+    explicit DocumentFile(const char* filename) : m_filename(filename) {}
+    // A temporary that was not put in place is removed.
+    ~DocumentFile();
+    DocumentFile(const DocumentFile&) = delete;
+    DocumentFile& operator=(const DocumentFile&) = delete;
+
+    // Resolves the destination and creates the temporary; prints one line
+    // and returns false when the destination is refused ("Could not open
+    // file NAME for writing", with the reason when the name is taken by
+    // something that cannot be replaced) or no temporary can be made.
+    bool open();
+    // Appends text to the temporary. False once a write failed; the
+    // failure is reported by commit.
+    bool write(const char* data, size_t size);
+    // Puts the temporary in the destination's place once it was written
+    // and flushed whole. On any failure the temporary is removed, the
+    // destination is left as it was, one line is printed and false returned.
+    bool commit();
+    // Gives the write up for error (an errno value): the temporary is
+    // removed, the destination is left as it was and one line is printed.
+    void abandon(int error);
 
     // The temporary name for a destination's base name and a process.
     static std::string TemporaryName(const std::string& baseName, long pid, unsigned sequence);
 
 private:
+    bool resolve();
     void removeStaleTemporaries() const;
+    void removeTemporary();
+    void reportFailure(int error) const;
 
-    std::string m_filename;    // as the caller gave it, for messages
+    const char* m_filename;    // for messages
     std::string m_folder;      // the destination's folder ("." for none)
     std::string m_baseName;    // the destination's name in its folder
     bool m_exists = false;     // a regular file is replaced
     struct stat m_old = {};    // its mode and owner
+    std::string m_temporary;   // the temporary's path, once created
+    int m_fd = -1;             // open on the temporary while it is written
+    int m_writeError = 0;      // errno of the first failed write
 };
 
 } // namespace worldjson

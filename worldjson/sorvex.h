@@ -29,12 +29,14 @@ public:
     explicit Sorvex(bool numericFloats);
 
     // ---- writing -------------------------------------------------------
-    // The document of a world; an empty string for a null world.
+    // The document of a world; an empty string for a null world, and, after
+    // one line on standard output, when memory ran out.
     std::string writeToString(b2World* world);
     // Writes the document to a file. The text goes to a temporary file in
-    // the same folder first, which replaces the target only once it was
-    // written whole, so a failure leaves an existing file untouched. Failures
-    // print one line to standard output.
+    // the same folder as it is made (a document of any size needs the memory
+    // of one body or joint), which replaces the target only once it was
+    // written whole, so a failure (memory running out too) leaves an
+    // existing file untouched. Failures print one line to standard output.
     void writeToFile(b2World* world, const char* filename);
     // writeToFile that also tells whether the file was written.
     bool saveToFile(b2World* world, const char* filename);

@@ -5,9 +5,10 @@
 #include "worldjson/document_files.h"
 #include "worldjson/styled_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <new>
 
 Sorvex::Sorvex(bool numericFloats)
     : m_numericFloats(numericFloats)
@@ -20,20 +21,6 @@ Sorvex::Sorvex(bool numericFloats)
 void Sorvex::writeToFile(b2World* world, const char* filename)
 {
     saveToFile(world, filename);
-}
-
-bool Sorvex::saveToFile(b2World* world, const char* filename)
-{
-    if (world == nullptr || filename == nullptr)
-        return false;
-    // Where it goes is decided first: a refused destination costs nothing.
-    worldjson::DocumentFile file;
-    if (!file.open(filename))
-        return false;
-    std::ostringstream text;
-    Json::StyledStreamWriter writer("   ");
-    writer.write(text, b2j(world));
-    return file.replaceWith(text.str());
 }
 
 // ---------------------------------------------------------------------------
@@ -90,11 +77,9 @@ public:
         arrayElementTo(v.y, vec["y"][i]);
     }
 
-    Value world(b2World* world)
+    // The root's own members: gravity and the world flags.
+    Value head(b2World* world)
     {
-        m_owner.m_bodyIndexMap.clear();
-        m_owner.m_jointIndexMap.clear();
-
         Value root;
         vecTo("gravity", world->GetGravity(), root);
         root["allowSleep"] = world->GetAllowSleeping();
@@ -102,30 +87,59 @@ public:
         root["warmStarting"] = world->GetWarmStarting();
         root["continuousPhysics"] = world->GetContinuousPhysics();
         root["subStepping"] = world->GetSubStepping();
+        return root;
+    }
+
+    // The elements of the root's arrays, in order: every body ("body"), then
+    // every joint ("joint", gear joints last, so the joints they couple
+    // already have indices). Each goes to add(key, index, element), which
+    // returns false to stop. Fills the index maps.
+    template <class Add>
+    void elements(b2World* world, Add add)
+    {
+        m_owner.m_bodyIndexMap.clear();
+        m_owner.m_jointIndexMap.clear();
 
         int i = 0;
         for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
             m_owner.m_bodyIndexMap[b] = i;
-            Value& element = root["body"][Json::ArrayIndex(i)];
-            element = body(b);
-            finishElement(element);
+            if (!add("body", Json::ArrayIndex(i), body(b)))
+                return;
             ++i;
         }
 
-        // Gear joints last, so the joints they couple already have indices.
         int c = 0;
         for (int gears = 0; gears < 2; ++gears) {
             for (b2Joint* j = world->GetJointList(); j; j = j->GetNext()) {
                 if ((j->GetType() == e_gearJoint) != (gears == 1))
                     continue;
-                Value& element = root["joint"][Json::ArrayIndex(c)];
-                element = joint(j);
-                finishElement(element);
+                if (!add("joint", Json::ArrayIndex(c), joint(j)))
+                    return;
                 m_owner.m_jointIndexMap[j] = c;
                 ++c;
             }
         }
+    }
+
+    Value world(b2World* world)
+    {
+        Value root = head(world);
+        elements(world, [&root](const char* key, Json::ArrayIndex index, Value&& element) {
+            root[key][index] = std::move(element);
+            return true;
+        });
         return root;
+    }
+
+    // The document of a world rendered in that style, each body and joint
+    // rendered as soon as it is made and not kept.
+    void stream(b2World* world, worldjson::TextStyle style, worldjson::TextSink& sink)
+    {
+        worldjson::StyledDocument document(style, sink, head(world));
+        elements(world, [&document](const char* key, Json::ArrayIndex index, const Value& element) {
+            return (index > 0 || document.beginArray(key)) && document.element(element);
+        });
+        document.finish();
     }
 
     Value body(b2Body* body)
@@ -228,11 +242,6 @@ public:
     Value joint(b2Joint* joint);
 
 private:
-    // A body or joint of the root's arrays is complete: the text tree
-    // renders it at once (two levels deep), a Json::Value keeps it.
-    static void finishElement(worldjson::TextNode& element) { element.renderAsElement(2); }
-    static void finishElement(Json::Value&) {}
-
     void arrayElementTo(float f, Value& element)
     {
         if (m_owner.m_numericFloats)
@@ -500,13 +509,71 @@ Value Sorvex::Writer<Value>::joint(b2Joint* joint)
 // ---------------------------------------------------------------------------
 // The public writing operations
 
+namespace {
+
+// Text for a document file, passed on as it is rendered.
+class FileSink : public worldjson::TextSink
+{
+public:
+    explicit FileSink(worldjson::DocumentFile& file) : m_file(file) {}
+    bool write(const std::string& text) override { return m_file.write(text.data(), text.size()); }
+
+private:
+    worldjson::DocumentFile& m_file;
+};
+
+class StringSink : public worldjson::TextSink
+{
+public:
+    explicit StringSink(std::string& text) : m_text(text) {}
+    bool write(const std::string& text) override
+    {
+        m_text += text;
+        return true;
+    }
+
+private:
+    std::string& m_text;
+};
+
+} // namespace
+
+bool Sorvex::saveToFile(b2World* world, const char* filename)
+{
+    if (world == nullptr || filename == nullptr)
+        return false;
+    // Where it goes is decided first: a refused destination costs nothing.
+    // The text goes to the file as it is made, so a document of any size
+    // needs only the memory of one body or joint. Memory that runs out
+    // ends the write as a full disk does.
+    worldjson::DocumentFile file(filename);
+    try {
+        if (!file.open())
+            return false;
+        FileSink sink(file);
+        Writer<worldjson::TextNode>(*this).stream(world, worldjson::TextStyle::StyledStream, sink);
+        return file.commit();
+    } catch (const std::bad_alloc&) {
+        file.abandon(ENOMEM);
+        return false;
+    }
+}
+
 std::string Sorvex::writeToString(b2World* world)
 {
     if (world == nullptr)
         return std::string();
     // The same text as Json::StyledWriter().write(b2j(world)), without
     // building a Json::Value (see styled_text.h).
-    return Writer<worldjson::TextNode>(*this).world(world).styledText();
+    try {
+        std::string text;
+        StringSink sink(text);
+        Writer<worldjson::TextNode>(*this).stream(world, worldjson::TextStyle::Styled, sink);
+        return text;
+    } catch (const std::bad_alloc&) {
+        printf("Could not write the document (%s)\n", strerror(ENOMEM));
+        return std::string();
+    }
 }
 
 Json::Value Sorvex::b2j(b2World* world) { return Writer<Json::Value>(*this).world(world); }

@@ -171,5 +171,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    glutExit(); // the window and the display close while the graphics driver is whole
     return 0;
 }

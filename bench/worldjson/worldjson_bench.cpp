@@ -9,7 +9,7 @@
 // floor (goal: at most 1.25, flat across sizes). Figures are medians of
 // three runs.
 //
-// Two more measure reading without the clock, each in fresh processes (this
+// Three more measure without the clock, each in fresh processes (this
 // program started again with --child), so that no measurement inherits the
 // memory or the caches of another:
 //   ReadDocumentPeakMemory    the peak resident size of a process that
@@ -23,6 +23,11 @@
 //   ReadDocumentInstructions  the instructions of readFromString and of its
 //                             floor, counted by valgrind's callgrind (exact,
 //                             whatever else the machine is doing).
+// and one writing:
+//   WriteDocumentPeakMemory   how far saveToFile, writeToString and JsonCpp's
+//                             own streamed write of b2j raise the peak
+//                             resident size above the process's size with
+//                             the world built.
 #include "worldjson/document_files.h"
 #include "worldjson/sorvex.h"
 
@@ -249,6 +254,27 @@ std::vector<double> ResultOf(const std::string& output)
     return numbers;
 }
 
+// Runs this program again as a child (kChildFlag, then args) and gives the
+// numbers of its result line, which must be `count` of them; false after
+// marking the benchmark skipped.
+bool ChildResult(benchmark::State& state, const std::vector<std::string>& args, size_t count,
+                 std::vector<double>& result)
+{
+    std::vector<std::string> command = {ThisProgram(), kChildFlag};
+    command.insert(command.end(), args.begin(), args.end());
+    std::string output, problem;
+    if (!RunProgram(command, output, problem)) {
+        state.SkipWithError(problem.c_str());
+        return false;
+    }
+    result = ResultOf(output);
+    if (result.size() != count) {
+        state.SkipWithError("the child gave no result");
+        return false;
+    }
+    return true;
+}
+
 // A folder of its own in the system's temporary folder, removed with what
 // it holds when this goes; an empty path when none could be made.
 class TemporaryFolder
@@ -323,6 +349,52 @@ int PeakChild(const std::string& how, const char* path, bool numeric)
     return 0;
 }
 
+// The resident size of this process's memory now (VmRSS).
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return atol(line.c_str() + 6);
+    return -1;
+}
+
+// Child: builds the benchmark world, writes its document one way and prints
+// how far the write raised the process's peak resident size above what it
+// held just before (kB; the peak is reset there, through clear_refs) and the
+// document's size in bytes.
+//   file     saveToFile(path)
+//   string   writeToString
+//   jsoncpp  b2j, then JsonCpp's StyledStreamWriter into a file stream (the
+//            same text as saveToFile, through a whole Json::Value)
+int WritePeakChild(const std::string& how, const char* path, int bodyCount, bool numeric)
+{
+    Sorvex sorvex(numeric);
+    WorldPtr world = BuildWorld(bodyCount, &sorvex);
+    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+        return 1;
+    long before = ResidentKilobytes();
+    double bytes = 0.0;
+    if (how == "string") {
+        std::string text = sorvex.writeToString(world.get());
+        bytes = double(text.size());
+    } else {
+        if (how == "file") {
+            if (!sorvex.saveToFile(world.get(), path))
+                return 1;
+        } else if (how == "jsoncpp") {
+            std::ofstream file(path, std::ios::binary);
+            Json::StyledStreamWriter("   ").write(file, sorvex.b2j(world.get()));
+        } else {
+            return 2;
+        }
+        std::error_code error;
+        bytes = double(std::filesystem::file_size(path, error));
+    }
+    printf("%s %ld %.0f\n", kResultTag, PeakResidentKilobytes() - before, bytes);
+    return 0;
+}
+
 // Child, run under callgrind: the instructions of the floor and of the read,
 // each in a dump named after it.
 int InstructionsChild(int bodyCount, bool numeric)
@@ -346,8 +418,12 @@ int RunChild(int argc, char** argv)
         return PeakChild(argv[3], argv[4], atoi(argv[5]) != 0);
     if (argc == 5 && strcmp(argv[2], "instructions") == 0)
         return InstructionsChild(atoi(argv[3]), atoi(argv[4]) != 0);
+    if (argc == 7 && strcmp(argv[2], "write-peak") == 0)
+        return WritePeakChild(argv[3], argv[4], atoi(argv[5]), atoi(argv[6]) != 0);
     fprintf(stderr, "usage: %s --child peak file|string|moved|jsoncpp PATH NUMERIC\n"
-                    "       %s --child instructions BODIES NUMERIC\n", argv[0], argv[0]);
+                    "       %s --child instructions BODIES NUMERIC\n"
+                    "       %s --child write-peak file|string|jsoncpp PATH BODIES NUMERIC\n",
+            argv[0], argv[0], argv[0]);
     return 2;
 }
 
@@ -372,14 +448,10 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     double peak[kWays] = {};
     for (auto _ : state) {
         for (int way = 0; way < kWays; ++way) {
-            std::string output, problem;
-            if (!RunProgram({ThisProgram(), kChildFlag, "peak", ways[way], path, std::to_string(numeric)}, output,
-                            problem)) {
-                state.SkipWithError(problem.c_str());
+            std::vector<double> result;
+            if (!ChildResult(state, {"peak", ways[way], path, std::to_string(numeric)}, 2, result))
                 return;
-            }
-            std::vector<double> result = ResultOf(output);
-            if (result.size() != 2 || result[1] != bodyCount) {
+            if (result[1] != bodyCount) {
                 state.SkipWithError("the document did not read back");
                 return;
             }
@@ -483,6 +555,42 @@ void WriteDocument(benchmark::State& state)
     SetCounters(state, bodyCount, serializer, floor);
 }
 
+// How much memory writing a document takes beyond the world, each way in a
+// fresh process (see WritePeakChild). Goal: saveToFile needs a small part
+// of the document's size (one body's tree, a 64 KiB piece of text and the
+// index maps), writeToString the text it returns and little more.
+void WriteDocumentPeakMemory(benchmark::State& state)
+{
+    const int bodyCount = int(state.range(0));
+    const int numeric = int(state.range(1));
+    TemporaryFolder folder;
+    if (folder.path().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = folder.path() + "/document.json";
+    const char* ways[] = {"file", "string", "jsoncpp"};
+    const int kWays = 3;
+    double extra[kWays] = {}, bytes = 0.0;
+    for (auto _ : state) {
+        for (int way = 0; way < kWays; ++way) {
+            std::vector<double> result;
+            if (!ChildResult(state, {"write-peak", ways[way], path, std::to_string(bodyCount), std::to_string(numeric)},
+                             2, result))
+                return;
+            extra[way] = result[0] * 1024.0;
+            bytes = result[1];
+        }
+    }
+    state.counters["document_MB"] = bytes / 1.0e6;
+    state.counters["file_MB"] = extra[0] / 1.0e6;
+    state.counters["string_MB"] = extra[1] / 1.0e6;
+    state.counters["jsoncpp_MB"] = extra[2] / 1.0e6;
+    state.counters["file_per_document"] = extra[0] / bytes;
+    state.counters["string_per_document"] = extra[1] / bytes;
+    state.counters["jsoncpp_per_document"] = extra[2] / bytes;
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"bodies", "numeric"});
@@ -507,6 +615,7 @@ BENCHMARK(ReadDocument)->Apply(Sizes);
 BENCHMARK(WriteDocument)->Apply(Sizes);
 BENCHMARK(ReadDocumentPeakMemory)->Apply(OnceEach);
 BENCHMARK(ReadDocumentInstructions)->Apply(OnceEach);
+BENCHMARK(WriteDocumentPeakMemory)->Apply(OnceEach);
 
 } // namespace
 

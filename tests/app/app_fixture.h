@@ -44,27 +44,30 @@ class ShellTest : public testing::Test
 protected:
     void SetUp() override
     {
-        settings = Settings();
-        settingsHz = 60.0f;
-        viewZoom = 1.0f;
-        testIndex = 0;
-        rMouseDown = false;
+        shell.settings = Settings();
+        shell.settingsHz = 60.0f;
+        shell.viewZoom = 1.0f;
+        shell.testIndex = 0;
+        shell.rMouseDown = false;
+        shell.requests = PanelRequests();
+        shell.quitting = false;
+        shell.exitStatus = -1;
         StartShell();
         Resize(640, 480);
     }
 
     void TearDown() override
     {
-        delete test;
-        test = nullptr;
+        delete shell.test;
+        shell.test = nullptr;
     }
 
     // Replaces the running scene with a spy (the shell owns and deletes it).
     SpyScene* InstallSpy()
     {
-        delete test;
+        delete shell.test;
         SpyScene* spy = new SpyScene;
-        test = spy;
+        shell.test = spy;
         return spy;
     }
 };

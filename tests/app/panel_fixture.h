@@ -4,6 +4,9 @@
 
 #include "tests/app/app_fixture.h"
 
+#include "app/panel_scale.h"
+#include "app/panel_tools.h"
+
 #include <GL/gl.h>
 #include <imgui.h>
 
@@ -82,7 +85,7 @@ protected:
     void ScrollPanelDown()
     {
         for (int i = 0; i < 20; ++i) {
-            MouseWheel(0, -1, width - 20, height / 2);
+            MouseWheel(0, -1, shell.width - 20, shell.height / 2);
             Frames(1);
         }
     }
@@ -132,7 +135,7 @@ protected:
         Type(text);
     }
 
-    const char* RunningTitle() const { return entry->name; }
+    const char* RunningTitle() const { return shell.entry->name; }
 
     SpyScene* spy = nullptr;
 };
@@ -145,7 +148,7 @@ inline std::vector<unsigned char> ShownPixels(int x, int y, int w, int h)
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, height - y - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(x, shell.height - y - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
     const size_t rowBytes = size_t(w) * 3;
     for (int row = 0; row < h; ++row)
         std::copy_n(bottomUp.begin() + (h - 1 - row) * rowBytes, rowBytes, topDown.begin() + row * rowBytes);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ASSERT_GE(testCount, kCounted) << "these tests need three registered scenes";
+        ASSERT_GE(shell.testCount, kCounted) << "these tests need three registered scenes";
         Install(std::make_integer_sequence<int, kCounted>());
     }
     void TearDown() override
@@ -43,13 +43,13 @@ protected:
 TEST_F(ShellTest, BracketsWrapAroundInBothDirections)
 {
     Keyboard('[', 0, 0);
-    EXPECT_EQ(testSelection, testCount - 1);
-    EXPECT_EQ(testIndex, 0) << "the switch waits for the end of the frame";
+    EXPECT_EQ(shell.testSelection, shell.testCount - 1);
+    EXPECT_EQ(shell.testIndex, 0) << "the switch waits for the end of the frame";
     Keyboard(']', 0, 0);
-    EXPECT_EQ(testSelection, 0);
-    testSelection = testCount - 1;
+    EXPECT_EQ(shell.testSelection, 0);
+    shell.testSelection = shell.testCount - 1;
     Keyboard(']', 0, 0);
-    EXPECT_EQ(testSelection, 0);
+    EXPECT_EQ(shell.testSelection, 0);
 }
 
 TEST_F(CountingShellTest, TwoPressesInOneFrameCreateOnlyTheFinalScene)
@@ -57,32 +57,32 @@ TEST_F(CountingShellTest, TwoPressesInOneFrameCreateOnlyTheFinalScene)
     Keyboard(']', 0, 0);
     Keyboard(']', 0, 0);
     EXPECT_EQ(created[1] + created[2], 0);
-    settings.viewCenter.Set(4.0f, 4.0f);
-    viewZoom = 5.0f;
+    shell.settings.viewCenter.Set(4.0f, 4.0f);
+    shell.viewZoom = 5.0f;
     SimulationLoop();
     EXPECT_EQ(created[1], 0);
     EXPECT_EQ(created[2], 1);
-    EXPECT_EQ(testIndex, 2);
-    EXPECT_EQ(entry, &g_testEntries[2]);
-    EXPECT_EQ(settings.viewCenter, b2Vec2(0.0f, 20.0f)) << "a switch resets the camera";
-    EXPECT_EQ(viewZoom, 1.0f);
+    EXPECT_EQ(shell.testIndex, 2);
+    EXPECT_EQ(shell.entry, &g_testEntries[2]);
+    EXPECT_EQ(shell.settings.viewCenter, b2Vec2(0.0f, 20.0f)) << "a switch resets the camera";
+    EXPECT_EQ(shell.viewZoom, 1.0f);
 }
 
 TEST_F(CountingShellTest, RestartKeepsTheCameraSelectionAndPause)
 {
-    settings.viewCenter.Set(4.0f, -3.0f);
-    viewZoom = 2.5f;
-    settings.pause = 1;
+    shell.settings.viewCenter.Set(4.0f, -3.0f);
+    shell.viewZoom = 2.5f;
+    shell.settings.pause = 1;
     SimulationLoop();
     Keyboard('r', 0, 0);
     EXPECT_EQ(created[0], 1);
     Restart(0);
     EXPECT_EQ(created[0], 2);
-    EXPECT_EQ(test->m_stepCount, 0);
-    EXPECT_EQ(settings.viewCenter, b2Vec2(4.0f, -3.0f));
-    EXPECT_EQ(viewZoom, 2.5f);
-    EXPECT_EQ(settings.pause, 1);
-    EXPECT_EQ(testSelection, 0);
+    EXPECT_EQ(shell.test->m_stepCount, 0);
+    EXPECT_EQ(shell.settings.viewCenter, b2Vec2(4.0f, -3.0f));
+    EXPECT_EQ(shell.viewZoom, 2.5f);
+    EXPECT_EQ(shell.settings.pause, 1);
+    EXPECT_EQ(shell.testSelection, 0);
     SimulationLoop();
     EXPECT_EQ(created[0], 2) << "no switch follows a restart";
 }
@@ -93,14 +93,27 @@ TEST_F(ShellTest, ShellKeysAreConsumedAndEverythingElseReachesTheScene)
     for (unsigned char key : {'z', 'x', 'p', ' ', '[', ']'})
         Keyboard(key, 0, 0);
     EXPECT_EQ(spy->keys, "");
-    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
     EXPECT_NE(spy->m_bomb, nullptr) << "space launches a bomb";
 
     for (unsigned char key : {'P', 'R', 'Z', 'X', 'w', ',', '1'})
         Keyboard(key, 0, 0);
     EXPECT_EQ(spy->keys, "PRZXw,1");
-    EXPECT_EQ(settings.pause, 1);
-    EXPECT_EQ(test, spy) << "upper-case R does not restart";
+    EXPECT_EQ(shell.settings.pause, 1);
+    EXPECT_EQ(shell.test, spy) << "upper-case R does not restart";
+}
+
+// Esc leaves the main loop with status 0; the process ends once the loop
+// has returned (and the toolkit has closed its window), not inside the key's
+// callback. The scene is not deleted.
+TEST_F(ShellTest, EscLeavesTheMainLoopWithStatusZero)
+{
+    SpyScene* spy = InstallSpy();
+    Keyboard(27, 0, 0);
+    EXPECT_TRUE(shell.quitting);
+    EXPECT_EQ(shell.exitStatus, 0);
+    EXPECT_EQ(shell.test, spy);
+    EXPECT_EQ(spy->keys, "");
 }
 
 TEST_F(ShellTest, EveryReleasedKeyReachesTheScene)
@@ -114,15 +127,15 @@ TEST_F(ShellTest, EveryReleasedKeyReachesTheScene)
 TEST_F(ShellTest, PauseKeyAndButtonsToggleAndSingleStep)
 {
     Keyboard('p', 0, 0);
-    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
     Pause(0);
-    EXPECT_EQ(settings.pause, 0);
+    EXPECT_EQ(shell.settings.pause, 0);
     SingleStep(0);
-    EXPECT_EQ(settings.pause, 1);
-    EXPECT_EQ(settings.singleStep, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
+    EXPECT_EQ(shell.settings.singleStep, 1);
     SimulationLoop();
-    EXPECT_EQ(settings.singleStep, 0);
-    EXPECT_EQ(test->m_stepCount, 1);
+    EXPECT_EQ(shell.settings.singleStep, 0);
+    EXPECT_EQ(shell.test->m_stepCount, 1);
 }
 
 TEST_F(ShellTest, ShiftAloneSpawnsABombAndShiftWithCtrlDrags)
@@ -156,7 +169,7 @@ TEST_F(ShellTest, TheScenesGetMousePointsInWorldCoordinates)
 TEST_F(ShellTest, ThePanelTakesClicksAndWheelTurnsOverIt)
 {
     SpyScene* spy = InstallSpy();
-    int panelX = tw + 20;
+    int panelX = shell.tw + 20;
     MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_DOWN, panelX, 100, 0);
     MouseMotion(20, 100); // dragging out of the panel stays the panel's
     MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, 20, 100, 0);
@@ -164,13 +177,13 @@ TEST_F(ShellTest, ThePanelTakesClicksAndWheelTurnsOverIt)
     EXPECT_EQ(spy->mouseUps, 0);
 
     MouseWithModifiers(GLUT_RIGHT_BUTTON, GLUT_DOWN, panelX, 100, 0);
-    EXPECT_FALSE(rMouseDown);
+    EXPECT_FALSE(shell.rMouseDown);
     MouseWithModifiers(GLUT_RIGHT_BUTTON, GLUT_UP, panelX, 100, 0);
 
     MouseWheel(0, 1, panelX, 100);
-    EXPECT_EQ(viewZoom, 1.0f);
-    MouseWheel(0, 1, tw - 1, 100);
-    EXPECT_LT(viewZoom, 1.0f);
+    EXPECT_EQ(shell.viewZoom, 1.0f);
+    MouseWheel(0, 1, shell.tw - 1, 100);
+    EXPECT_LT(shell.viewZoom, 1.0f);
 }
 
 } // namespace

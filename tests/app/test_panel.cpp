@@ -7,6 +7,7 @@ const int kVelItersField[2] = {470, 46};
 const int kHertzField[2] = {470, 80};
 const int kAabbsCheckBox[2] = {458, 220};
 const int kPauseButton[2] = {538, 364};
+const int kQuitButton[2] = {538, 415};
 const int kSceneList[2] = {540, 28};
 
 TEST_F(PanelTest, TypingIntoAFieldGoesToThePanelAndAppliesOnEnter)
@@ -14,9 +15,9 @@ TEST_F(PanelTest, TypingIntoAFieldGoesToThePanelAndAppliesOnEnter)
     Click(kVelItersField);
     ASSERT_TRUE(PanelEditingField());
     Type("25");
-    EXPECT_EQ(settings.velocityIterations, 8) << "no value is applied halfway through typing";
+    EXPECT_EQ(shell.settings.velocityIterations, 8) << "no value is applied halfway through typing";
     PressEnter();
-    EXPECT_EQ(settings.velocityIterations, 25);
+    EXPECT_EQ(shell.settings.velocityIterations, 25);
     EXPECT_EQ(spy->keys, "");
     EXPECT_EQ(spy->keysUp, "");
     EXPECT_EQ(spy->mouseDowns, 0);
@@ -28,15 +29,15 @@ TEST_F(PanelTest, FieldsKeepTheirLimits)
     Click(kHertzField);
     Type("1");
     PressEnter();
-    EXPECT_EQ(settingsHz, 5.0f);
+    EXPECT_EQ(shell.settingsHz, 5.0f);
     Click(kHertzField);
     Type("900");
     PressEnter();
-    EXPECT_EQ(settingsHz, 200.0f);
+    EXPECT_EQ(shell.settingsHz, 200.0f);
     Click(kVelItersField);
     Type("0");
     PressEnter();
-    EXPECT_EQ(settings.velocityIterations, 1);
+    EXPECT_EQ(shell.settings.velocityIterations, 1);
     LeaveField();
 }
 
@@ -44,11 +45,11 @@ TEST_F(PanelTest, AfterAClickOnTheViewKeysReachTheShellAgain)
 {
     Click(kVelItersField);
     KeyboardWithModifiers('p', 0, 0, 0);
-    EXPECT_EQ(settings.pause, 0) << "'p' typed into a field does not pause";
+    EXPECT_EQ(shell.settings.pause, 0) << "'p' typed into a field does not pause";
     LeaveField();
     EXPECT_FALSE(PanelEditingField());
     Keyboard('p', 0, 0);
-    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
     Keyboard('w', 0, 0);
     EXPECT_EQ(spy->keys, "w");
 }
@@ -72,7 +73,7 @@ TEST_F(PanelTest, CameraKeysDoNotLeaveKeysHeldInThePanel)
     Click(kHertzField);
     Type("120");
     PressEnter();
-    EXPECT_EQ(settingsHz, 120.0f);
+    EXPECT_EQ(shell.settingsHz, 120.0f);
     LeaveField();
 }
 
@@ -95,7 +96,7 @@ TEST_F(PanelTest, KeysTypedBetweenTwoFramesAreAllTaken)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings.velocityIterations = 8;
+        shell.settings.velocityIterations = 8;
         Click(kVelItersField);
         ASSERT_TRUE(PanelEditingField());
         testing::internal::CaptureStderr();
@@ -106,7 +107,7 @@ TEST_F(PanelTest, KeysTypedBetweenTwoFramesAreAllTaken)
         }
         Frames(20);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(settings.velocityIterations, c.expected);
+        EXPECT_EQ(shell.settings.velocityIterations, c.expected);
         EXPECT_EQ(spy->keys, "");
         LeaveField();
     }
@@ -124,7 +125,7 @@ TEST_F(PanelTest, RepeatedPressesOfAHeldKeyAllCount)
     KeyboardUp(kBackspace, 0, 0);
     PressEnter();
     Frames(10);
-    EXPECT_EQ(settings.velocityIterations, 12);
+    EXPECT_EQ(shell.settings.velocityIterations, 12);
     LeaveField();
 }
 
@@ -140,8 +141,8 @@ TEST_F(PanelTest, EscClosesTheOpenSceneList)
     Frames(2);
     EXPECT_FALSE(AnyPopupOpen());
     EXPECT_FALSE(PanelTakesKey(kEscape)) << "Esc quits again once the list is closed";
-    EXPECT_EQ(testSelection, 0);
-    EXPECT_EQ(test, spy);
+    EXPECT_EQ(shell.testSelection, 0);
+    EXPECT_EQ(shell.test, spy);
     EXPECT_EQ(spy->keys, "");
     EXPECT_EQ(spy->keysUp, "");
 }
@@ -149,14 +150,26 @@ TEST_F(PanelTest, EscClosesTheOpenSceneList)
 TEST_F(PanelTest, CheckBoxesAndButtonsChangeTheLiveSettings)
 {
     Click(kAabbsCheckBox);
-    EXPECT_EQ(settings.drawAABBs, 1);
+    EXPECT_EQ(shell.settings.drawAABBs, 1);
     Click(kAabbsCheckBox);
-    EXPECT_EQ(settings.drawAABBs, 0);
+    EXPECT_EQ(shell.settings.drawAABBs, 0);
     Click(kPauseButton);
-    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(shell.settings.pause, 1);
     Click(kPauseButton);
-    EXPECT_EQ(settings.pause, 0);
+    EXPECT_EQ(shell.settings.pause, 0);
     EXPECT_EQ(spy->mouseDowns, 0) << "clicks on the panel never reach the scene";
+}
+
+// The Quit button asks; the frame loop leaves the main loop with status 0 at
+// the end of the frame, and the process ends once the loop has returned.
+TEST_F(PanelTest, QuitButtonLeavesTheMainLoopAtTheEndOfTheFrame)
+{
+    Click(kQuitButton);
+    EXPECT_TRUE(shell.quitting);
+    EXPECT_EQ(shell.exitStatus, 0);
+    EXPECT_FALSE(shell.requests.quit) << "the request was not taken";
+    EXPECT_EQ(shell.test, spy);
+    EXPECT_EQ(shell.settings.pause, 0) << "the click pressed another button";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -47,17 +49,17 @@ TEST_F(PanelTest, FilterAndEnterSwitchToTheFirstTitleThatContainsTheText)
         if (c.expected) {
             ASSERT_GE(FindSceneIndex(c.expected), 0) << "no scene " << c.expected;
         }
-        testSelection = testIndex = 1; // away from row 0, so "top-down" has to switch
+        shell.testSelection = shell.testIndex = 1; // away from row 0, so "top-down" has to switch
         spy = InstallSpy();
         Filter(c.typed);
         EXPECT_EQ(spy->keys, "") << "keys typed into the filter reach the scene";
-        EXPECT_EQ(test, spy) << "the scene switched before Enter";
+        EXPECT_EQ(shell.test, spy) << "the scene switched before Enter";
         PressEnter();
         if (c.expected) {
             EXPECT_STREQ(RunningTitle(), c.expected);
         } else {
-            EXPECT_EQ(test, spy);
-            EXPECT_EQ(testSelection, 1);
+            EXPECT_EQ(shell.test, spy);
+            EXPECT_EQ(shell.testSelection, 1);
         }
     }
 }
@@ -73,15 +75,15 @@ TEST_F(PanelTest, FilterNarrowsTheListWhileBracketsStillWalkEveryRow)
     ASSERT_TRUE(AnyPopupOpen());
     Frames(2); // an opened list shows from its second frame on
     ClickAt(kSceneList[0], kFirstListRowY + kListRowHeight); // the second row
-    EXPECT_EQ(testSelection, belt) << "the second row of the narrowed list is the second match";
+    EXPECT_EQ(shell.testSelection, belt) << "the second row of the narrowed list is the second match";
     Frames(1);
     EXPECT_STREQ(RunningTitle(), "Conveyor Belt");
 
     Keyboard(']', 0, 0);
-    EXPECT_EQ(testSelection, belt + 1) << "']' goes to the next row, match or not";
-    testSelection = 0;
+    EXPECT_EQ(shell.testSelection, belt + 1) << "']' goes to the next row, match or not";
+    shell.testSelection = 0;
     Keyboard('[', 0, 0);
-    EXPECT_EQ(testSelection, testCount - 1);
+    EXPECT_EQ(shell.testSelection, shell.testCount - 1);
 }
 
 // ---- Hiding the panel -----------------------------------------------------
@@ -99,12 +101,12 @@ TEST_F(PanelTest, TabHidesThePanelAndTheViewTakesTheWholeWindow)
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(tw, 640);
+    EXPECT_EQ(shell.tw, 640);
     EXPECT_EQ(LitPixels(450, 40, 190, 440), 0) << "the empty scene's view is black where the panel was";
     b2Vec2 centre = ScreenToWorld(320, 240);
-    EXPECT_NEAR(centre.x, settings.viewCenter.x, 0.1f) << "the view is centred in the whole window";
+    EXPECT_NEAR(centre.x, shell.settings.viewCenter.x, 0.1f) << "the view is centred in the whole window";
     b2Vec2 corner = ScreenToWorld(639, 0);
-    EXPECT_NEAR(corner.x, settings.viewCenter.x + 25.0f * 640.0f / 480.0f, 0.2f);
+    EXPECT_NEAR(corner.x, shell.settings.viewCenter.x + 25.0f * 640.0f / 480.0f, 0.2f);
     ClickAt(600, 240);
     EXPECT_EQ(spy->mouseDowns, 1) << "a click where the panel was reaches the scene";
     int x, y;
@@ -143,19 +145,19 @@ public:
 TEST_F(PanelTest, FramePlotHoldsTheLast300FramesWithCurrentAndMaximum)
 {
     SlowScene* scene = new SlowScene;
-    delete test;
-    test = scene;
+    delete shell.test;
+    shell.test = scene;
     OpenTools();
     scene->slowFrames = 1;
     Frames(2);
-    EXPECT_GE(frameStats.step.Max(), float(SlowScene::kSlowMs));
-    EXPECT_GE(frameStats.frame.Max(), float(SlowScene::kSlowMs));
-    EXPECT_LT(frameStats.step.Current(), float(SlowScene::kSlowMs)) << "the current value is the last frame's";
+    EXPECT_GE(shell.frameStats.step.Max(), float(SlowScene::kSlowMs));
+    EXPECT_GE(shell.frameStats.frame.Max(), float(SlowScene::kSlowMs));
+    EXPECT_LT(shell.frameStats.step.Current(), float(SlowScene::kSlowMs)) << "the current value is the last frame's";
 
     Frames(k_plottedFrames - 2);
-    EXPECT_GE(frameStats.step.Max(), float(SlowScene::kSlowMs)) << "the slow frame is one of the last 300";
+    EXPECT_GE(shell.frameStats.step.Max(), float(SlowScene::kSlowMs)) << "the slow frame is one of the last 300";
     Frames(1);
-    EXPECT_LT(frameStats.step.Max(), float(SlowScene::kSlowMs)) << "the slow frame left the plot";
+    EXPECT_LT(shell.frameStats.step.Max(), float(SlowScene::kSlowMs)) << "the slow frame left the plot";
 }
 
 TEST(TimeSeries, ReadsFromTheOldestOfTheLast300)
@@ -272,7 +274,7 @@ TEST_F(PanelTest, ScreenshotButtonWritesTheViewAsShown)
 {
     WorkingFolder folder;
     Restart(0); // the real first scene, paused so every frame is alike
-    settings.pause = 1;
+    shell.settings.pause = 1;
     const struct
     {
         float scale;
@@ -294,7 +296,8 @@ TEST_F(PanelTest, ScreenshotButtonWritesTheViewAsShown)
         EXPECT_TRUE(NamedAfterTitleAndTime(file, "Top-down_car")) << file;
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        EXPECT_EQ(std::string(PanelScreenshotMessage()), "Saved " + file) << "working folder " << cwd;
+        EXPECT_EQ(std::string(PanelScreenshotMessage()), "Saved " + added[0] + " in " + folder.Path())
+            << "working folder " << cwd;
 
         RgbImage png;
         ASSERT_TRUE(ReadPng(file, &png)) << file;
@@ -313,29 +316,29 @@ TEST_F(PanelTest, ScreenshotButtonWritesTheViewAsShown)
 TEST_F(PanelTest, TourRunsEveryRowInOrderAndStopsOnTheLast)
 {
     const int framesPerScene = 2;
-    settings.pause = 1;
-    testSelection = testIndex = 3;
+    shell.settings.pause = 1;
+    shell.testSelection = shell.testIndex = 3;
     StartTour(framesPerScene);
-    EXPECT_EQ(settings.pause, 0) << "the tour runs the scenes";
+    EXPECT_EQ(shell.settings.pause, 0) << "the tour runs the scenes";
     Frames(1); // the switch to row 0 comes at the end of this frame
 
-    std::vector<int> framesOfRow(testCount, 0);
+    std::vector<int> framesOfRow(shell.testCount, 0);
     std::vector<int> order;
-    for (int frame = 0; frame < testCount * framesPerScene + 10 && TourRunning(); ++frame) {
-        if (order.empty() || order.back() != testIndex)
-            order.push_back(testIndex);
-        ++framesOfRow[testIndex];
+    for (int frame = 0; frame < shell.testCount * framesPerScene + 10 && TourRunning(); ++frame) {
+        if (order.empty() || order.back() != shell.testIndex)
+            order.push_back(shell.testIndex);
+        ++framesOfRow[shell.testIndex];
         Frames(1);
     }
     EXPECT_FALSE(TourRunning());
-    ASSERT_EQ(int(order.size()), testCount);
-    for (int i = 0; i < testCount; ++i) {
+    ASSERT_EQ(int(order.size()), shell.testCount);
+    for (int i = 0; i < shell.testCount; ++i) {
         EXPECT_EQ(order[i], i);
         EXPECT_EQ(framesOfRow[i], framesPerScene) << g_testEntries[i].name;
     }
     Frames(10);
-    EXPECT_EQ(testIndex, testCount - 1) << "the last scene runs on";
-    EXPECT_EQ(testSelection, testCount - 1);
+    EXPECT_EQ(shell.testIndex, shell.testCount - 1) << "the last scene runs on";
+    EXPECT_EQ(shell.testSelection, shell.testCount - 1);
 }
 
 TEST_F(PanelTest, AnyKeyOrClickStopsTheTourAndDoesNothingElse)
@@ -355,7 +358,7 @@ TEST_F(PanelTest, AnyKeyOrClickStopsTheTourAndDoesNothingElse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings = Settings();
+        shell.settings = Settings();
         StartTour(5); // starts on row 0, where the spy runs
         Frames(2);
         ASSERT_TRUE(TourRunning());
@@ -364,28 +367,119 @@ TEST_F(PanelTest, AnyKeyOrClickStopsTheTourAndDoesNothingElse)
         MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, 100, 100, 0);
         MouseWithModifiers(GLUT_RIGHT_BUTTON, GLUT_UP, 100, 100, 0);
         Frames(10);
-        EXPECT_EQ(test, spy) << "the tour went on";
-        EXPECT_EQ(testSelection, 0);
+        EXPECT_EQ(shell.test, spy) << "the tour went on";
+        EXPECT_EQ(shell.testSelection, 0);
         EXPECT_EQ(spy->keys, "");
         EXPECT_EQ(spy->mouseDowns, 0);
-        EXPECT_EQ(settings.pause, 0) << "the panel's Pause button was pressed";
-        EXPECT_EQ(settings.viewCenter.x, 0.0f);
-        EXPECT_FALSE(rMouseDown);
+        EXPECT_EQ(shell.settings.pause, 0) << "the panel's Pause button was pressed";
+        EXPECT_EQ(shell.settings.viewCenter.x, 0.0f);
+        EXPECT_FALSE(shell.rMouseDown);
     }
 }
 
 TEST_F(PanelTest, RunAllScenesButtonStartsTheTourFromTheFirstRow)
 {
-    testSelection = 2;
+    shell.testSelection = 2;
     Frames(1);
-    settings.pause = 1;
+    shell.settings.pause = 1;
     OpenTools();
     ClickControl("Run all scenes");
     EXPECT_TRUE(TourRunning());
-    EXPECT_EQ(testIndex, 0);
-    EXPECT_EQ(settings.pause, 0);
+    EXPECT_EQ(shell.testIndex, 0);
+    EXPECT_EQ(shell.settings.pause, 0);
     Frames(k_tourFramesPerScene);
-    EXPECT_EQ(testSelection, 1) << "the tour did not move on after its frames";
+    EXPECT_EQ(shell.testSelection, 1) << "the tour did not move on after its frames";
+}
+
+TEST_F(PanelTest, TourNoticeShowsOverTheViewWithToolsOpenClosedOrThePanelHidden)
+{
+    const struct
+    {
+        const char* name;
+        bool toolsOpen;
+        bool panelShown;
+    } cases[] = {{"Tools closed", false, true}, {"Tools open", true, true}, {"the panel hidden", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.toolsOpen)
+            OpenTools();
+        SetPanelShown(c.panelShown);
+        RefreshProjection();
+        Frames(2);
+        // The bottom left corner of the view; the spy's empty world draws nothing there.
+        const int x = 0, y = shell.th - 40, w = 400, h = 40;
+        EXPECT_EQ(LitPixels(x, y, w, h), 0) << "something over the view before the tour";
+        StartTour(1000);
+        Frames(2);
+        EXPECT_GT(LitPixels(x, y, w, h), 2000) << "no notice of the tour";
+        StopTour();
+        Frames(2);
+        EXPECT_EQ(LitPixels(x, y, w, h), 0) << "the notice stays after the tour";
+        SetPanelShown(true);
+        RefreshProjection();
+    }
+}
+
+// ---- The tools' messages -------------------------------------------------------
+
+// Where the panel's named controls stand, as last drawn.
+std::map<std::string, std::pair<int, int>> ControlPlaces()
+{
+    std::map<std::string, std::pair<int, int>> places;
+    for (const char* name :
+         {"Filter", "Tools", "Messages", "Screenshot", "Run all scenes", "UI Scale", "Save world", "Open"}) {
+        int x, y;
+        if (PanelControlCenter(name, &x, &y))
+            places[name] = std::make_pair(x, y);
+    }
+    return places;
+}
+
+// A screenshot's or a saved world's message, short or longer than its box,
+// moves no control: a click where one stood still lands on it.
+TEST_F(PanelTest, ToolMessagesLeaveEveryControlWhereItWas)
+{
+    const struct
+    {
+        const char* name;
+        size_t folderNameLength; // of a folder made for the case; 0: none
+    } cases[] = {{"a short working folder", 0}, {"a working folder too long for the box", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        const std::string inner(c.folderNameLength, 'f');
+        if (!inner.empty()) {
+            ASSERT_TRUE(mkdir(inner.c_str(), 0700) == 0 && chdir(inner.c_str()) == 0);
+        }
+        Frames(2);
+        OpenTools();
+        ScrollPanelDown();
+        const std::map<std::string, std::pair<int, int>> places = ControlPlaces();
+        ASSERT_EQ(places.size(), 8u) << "a named control is not drawn";
+        int boxX, boxY;
+        ASSERT_TRUE(PanelControlCenter("Messages", &boxX, &boxY));
+        const std::vector<unsigned char> emptyBox = ShownPixels(boxX - 80, boxY - 15, 160, 30);
+
+        ClickControl("Screenshot");
+        Frames(1); // the message comes with the screenshot, after the frame's panel
+        ASSERT_EQ(std::string(PanelScreenshotMessage()).rfind("Saved ", 0), 0u) << PanelScreenshotMessage();
+        EXPECT_EQ(ControlPlaces(), places) << "a control moved when the screenshot's message came";
+        const std::vector<unsigned char> screenshotBox = ShownPixels(boxX - 80, boxY - 15, 160, 30);
+        EXPECT_TRUE(screenshotBox != emptyBox) << "the box does not show the message";
+
+        ClickControl("Save world");
+        Frames(1);
+        ASSERT_EQ(std::string(PanelSaveWorldMessage()).rfind("Saved ", 0), 0u) << PanelSaveWorldMessage();
+        EXPECT_EQ(ControlPlaces(), places) << "a control moved when Save world's message came";
+        EXPECT_TRUE(ShownPixels(boxX - 80, boxY - 15, 160, 30) != screenshotBox)
+            << "the box does not show the newest message";
+
+        if (!inner.empty()) {
+            for (const std::string& file : WorkingFolder::FilesIn("."))
+                remove(file.c_str());
+            ASSERT_TRUE(chdir(folder.Path().c_str()) == 0 && rmdir(inner.c_str()) == 0);
+        }
+    }
 }
 
 // ---- UI scale -----------------------------------------------------------------
@@ -400,7 +494,7 @@ TEST_F(PanelTest, CtrlPlusAndMinusScaleThePanelBetweenOneAndThree)
     Frames(1);
     EXPECT_EQ(PanelScale(), 1.25f);
     EXPECT_EQ(PanelWidth(), 250);
-    EXPECT_EQ(tw, 640 - 250) << "the view gives the panel room";
+    EXPECT_EQ(shell.tw, 640 - 250) << "the view gives the panel room";
     for (int i = 0; i < 3; ++i)
         Stroke('=', GLUT_ACTIVE_CTRL);
     Frames(2);
@@ -422,7 +516,7 @@ TEST_F(PanelTest, CtrlPlusAndMinusScaleThePanelBetweenOneAndThree)
         Stroke('-', GLUT_ACTIVE_CTRL);
     Frames(2);
     EXPECT_EQ(PanelScale(), 1.0f);
-    EXPECT_EQ(tw, 440);
+    EXPECT_EQ(shell.tw, 440);
     EXPECT_TRUE(ShownPixels(440, 0, 200, 480) == panelAtOne) << "back at 1x the panel looks as before";
 
     Stroke('+');

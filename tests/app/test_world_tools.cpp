@@ -3,9 +3,13 @@
 // document that cannot be read says so in the view without ending anything.
 #include "tests/app/panel_fixture.h"
 #include "tests/app/working_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scene_driver.h"
 
-#include "app/document.h"
+#include "app/capture_output.h"
+#include "app/document_scene.h"
+#include "app/save_world.h"
+#include "app/scene_rows.h"
 #include "app/screenshot.h"
 #include "physics/two_sided.h"
 #include "worldjson/sorvex.h"
@@ -82,8 +86,8 @@ void WorldToWindow(b2Vec2 p, int* x, int* y)
 {
     b2Vec2 lower, upper;
     ViewBounds(&lower, &upper);
-    *x = int((p.x - lower.x) / (upper.x - lower.x) * tw + 0.5f);
-    *y = int(th - (p.y - lower.y) / (upper.y - lower.y) * th + 0.5f);
+    *x = int((p.x - lower.x) / (upper.x - lower.x) * shell.tw + 0.5f);
+    *y = int(shell.th - (p.y - lower.y) / (upper.y - lower.y) * shell.th + 0.5f);
 }
 
 // Bright pixels of the view's text lines under the title.
@@ -104,7 +108,7 @@ protected:
     {
         int index = FindSceneIndex(title);
         ASSERT_GE(index, 0) << title;
-        testSelection = index;
+        shell.testSelection = index;
         Frames(2);
         ASSERT_STREQ(RunningTitle(), title);
     }
@@ -125,7 +129,7 @@ protected:
         Frames(1);
     }
 
-    DocumentScene* Document() { return dynamic_cast<DocumentScene*>(test); }
+    DocumentScene* Document() { return dynamic_cast<DocumentScene*>(shell.test); }
 };
 
 // ---- Save world --------------------------------------------------------------
@@ -139,10 +143,10 @@ TEST_F(WorldToolsTest, SavedWorldsReadBackWithTheirBodiesFixturesAndJoints)
         RunScene(title);
         Frames(10);
         std::string name, error;
-        ASSERT_TRUE(SaveWorld(test->m_world, entry->name, when, &name, &error)) << error;
+        ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, when, &name, &error)) << error;
         EXPECT_EQ(name, ScreenshotStem(title, when) + ".json");
         ASSERT_TRUE(Exists(name));
-        EXPECT_EQ(CountsOfFile(name), CountsOf(test->m_world));
+        EXPECT_EQ(CountsOfFile(name), CountsOf(shell.test->m_world));
     }
 }
 
@@ -152,13 +156,13 @@ TEST_F(WorldToolsTest, SavedFloatsAreHexAndAnExistingFileIsNeverReplaced)
     RunScene("Pyramid");
     const std::time_t when = 1700000000;
     std::string first, second, error;
-    ASSERT_TRUE(SaveWorld(test->m_world, entry->name, when, &first, &error)) << error;
+    ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, when, &first, &error)) << error;
     std::string text = Contents(first);
     EXPECT_NE(text.find("\"C1200000\""), std::string::npos) << "gravity -10 is not written as hex";
     EXPECT_EQ(text.find("-10.0"), std::string::npos);
 
     Frames(30); // the boxes move: a second document would differ
-    ASSERT_TRUE(SaveWorld(test->m_world, entry->name, when, &second, &error)) << error;
+    ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, when, &second, &error)) << error;
     EXPECT_EQ(second, ScreenshotStem("Pyramid", when) + "-2.json");
     EXPECT_EQ(Contents(first), text) << "the first file was replaced";
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{second, first})); // sorted
@@ -174,22 +178,36 @@ TEST_F(WorldToolsTest, SaveWorldButtonWritesAFileAndSaysWhere)
     std::vector<std::string> files = folder.Files();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].rfind("Web-", 0), 0u) << files[0];
-    EXPECT_EQ(std::string(PanelSaveWorldMessage()), "Saved " + folder.Path() + "/" + files[0]);
-    EXPECT_EQ(CountsOfFile(files[0]), CountsOf(test->m_world));
+    EXPECT_EQ(std::string(PanelSaveWorldMessage()), "Saved " + files[0] + " in " + folder.Path());
+    EXPECT_EQ(CountsOfFile(files[0]), CountsOf(shell.test->m_world));
 }
 
 TEST_F(WorldToolsTest, SaveWorldInAFolderThatTakesNoFileSaysWhy)
 {
+    // Root writes into any folder: as root the save runs in a child process
+    // as an ordinary user, who owns the folder.
     WorkingFolder folder;
     RunScene("Web");
+    if (test_support::IsRoot()) {
+        ASSERT_EQ(chown(folder.Path().c_str(), test_support::k_unprivilegedUser, test_support::k_unprivilegedUser), 0);
+    }
     ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
-    std::string name, error;
-    bool saved = SaveWorld(test->m_world, entry->name, 1700000000, &name, &error);
+    const std::time_t when = 1700000000;
+    std::string output;
+    int status = test_support::RunInChild(
+        [&] {
+            if (!test_support::DropPrivileges())
+                return 3;
+            std::string name, error;
+            bool saved = SaveWorld(shell.test->m_world, shell.entry->name, when, &name, &error);
+            printf("%s", error.c_str());
+            return saved ? 1 : 0;
+        },
+        &output);
     chmod(folder.Path().c_str(), 0700);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
-    EXPECT_FALSE(saved);
-    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved; 3: could not drop privileges";
+    EXPECT_EQ(output, ScreenshotStem("Web", when) + ".json: Permission denied");
     EXPECT_TRUE(folder.Files().empty());
 }
 
@@ -201,28 +219,27 @@ TEST_F(WorldToolsTest, AnOpenedDocumentRunsAsTheRowAfterTheRegistry)
     RunScene("Web");
     Frames(5);
     std::string name, error;
-    ASSERT_TRUE(SaveWorld(test->m_world, entry->name, 1700000000, &name, &error)) << error;
-    Counts saved = CountsOf(test->m_world);
+    ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, 1700000000, &name, &error)) << error;
+    Counts saved = CountsOf(shell.test->m_world);
 
-    fprintf(stderr, "NAME [%s]\n", name.c_str());
     OpenThroughField(name);
-    EXPECT_EQ(testCount, k_registryRows);
+    EXPECT_EQ(shell.testCount, k_registryRows);
     EXPECT_EQ(g_testEntries[k_registryRows].factory, nullptr) << "the registry grew";
     EXPECT_EQ(RowCount(), k_registryRows + 1);
-    EXPECT_EQ(testIndex, k_registryRows);
+    EXPECT_EQ(shell.testIndex, k_registryRows);
     EXPECT_EQ(std::string(RunningTitle()), "Document: " + name);
     ASSERT_NE(Document(), nullptr);
     EXPECT_TRUE(Document()->m_messages.empty());
-    EXPECT_EQ(CountsOf(test->m_world), saved) << "the ground body was added twice, or objects were lost";
-    EXPECT_EQ(test->m_groundBody->GetWorld(), test->m_world);
+    EXPECT_EQ(CountsOf(shell.test->m_world), saved) << "the ground body was added twice, or objects were lost";
+    EXPECT_EQ(shell.test->m_groundBody->GetWorld(), shell.test->m_world);
 
     // ']' goes from it to the first row, '[' back to it.
     Stroke(']');
     Frames(1);
-    EXPECT_EQ(testIndex, 0);
+    EXPECT_EQ(shell.testIndex, 0);
     Stroke('[');
     Frames(1);
-    EXPECT_EQ(testIndex, k_registryRows);
+    EXPECT_EQ(shell.testIndex, k_registryRows);
 }
 
 TEST_F(WorldToolsTest, RestartReadsTheDocumentAgain)
@@ -230,28 +247,28 @@ TEST_F(WorldToolsTest, RestartReadsTheDocumentAgain)
     WorkingFolder folder;
     RunScene("Web");
     std::string web, pyramid, error;
-    ASSERT_TRUE(SaveWorld(test->m_world, entry->name, 1700000000, &web, &error)) << error;
-    Counts webCounts = CountsOf(test->m_world);
+    ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, 1700000000, &web, &error)) << error;
+    Counts webCounts = CountsOf(shell.test->m_world);
     RunScene("Pyramid");
-    ASSERT_TRUE(SaveWorld(test->m_world, entry->name, 1700000000, &pyramid, &error)) << error;
-    Counts pyramidCounts = CountsOf(test->m_world);
+    ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, 1700000000, &pyramid, &error)) << error;
+    Counts pyramidCounts = CountsOf(shell.test->m_world);
     ASSERT_FALSE(webCounts == pyramidCounts);
 
     OpenDocument("doc.json");
     Write("doc.json", Contents(web));
     Frames(2);
-    EXPECT_EQ(CountsOf(test->m_world), webCounts);
+    EXPECT_EQ(CountsOf(shell.test->m_world), webCounts);
 
     Write("doc.json", Contents(pyramid));
     Restart(0);
     Frames(1);
     EXPECT_EQ(std::string(RunningTitle()), "Document: doc.json");
-    EXPECT_EQ(CountsOf(test->m_world), pyramidCounts) << "Restart did not read the file again";
+    EXPECT_EQ(CountsOf(shell.test->m_world), pyramidCounts) << "Restart did not read the file again";
 
     Write("doc.json", Contents(web));
     Stroke('r');
     Frames(1);
-    EXPECT_EQ(CountsOf(test->m_world), webCounts) << "r did not read the file again";
+    EXPECT_EQ(CountsOf(shell.test->m_world), webCounts) << "r did not read the file again";
 }
 
 TEST_F(WorldToolsTest, DragAndBombsWorkInADocument)
@@ -259,14 +276,14 @@ TEST_F(WorldToolsTest, DragAndBombsWorkInADocument)
     WorkingFolder folder;
     RunScene("Pyramid");
     std::string name, error;
-    ASSERT_TRUE(SaveWorld(test->m_world, entry->name, 1700000000, &name, &error)) << error;
+    ASSERT_TRUE(SaveWorld(shell.test->m_world, shell.entry->name, 1700000000, &name, &error)) << error;
     OpenDocument(name);
     Frames(2);
     ASSERT_NE(Document(), nullptr);
 
     // The highest box of the pyramid, dragged 10 m up.
     b2Body* top = nullptr;
-    for (b2Body* body = test->m_world->GetBodyList(); body; body = body->GetNext())
+    for (b2Body* body = shell.test->m_world->GetBodyList(); body; body = body->GetNext())
         if (body->GetType() == b2_dynamicBody && (!top || body->GetPosition().y > top->GetPosition().y))
             top = body;
     ASSERT_NE(top, nullptr);
@@ -275,20 +292,20 @@ TEST_F(WorldToolsTest, DragAndBombsWorkInADocument)
     WorldToWindow(start, &x, &y);
     WorldToWindow(start + b2Vec2(0.0f, 10.0f), &x2, &y2);
     MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y, 0);
-    ASSERT_NE(test->m_mouseJoint, nullptr) << "no mouse joint on the box";
-    EXPECT_EQ(test->m_mouseJoint->GetBodyB(), top);
+    ASSERT_NE(shell.test->m_mouseJoint, nullptr) << "no mouse joint on the box";
+    EXPECT_EQ(shell.test->m_mouseJoint->GetBodyB(), top);
     MouseMotion(x2, y2);
     Frames(60);
     EXPECT_GT(top->GetWorldCenter().y, start.y + 5.0f);
     MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, x2, y2, 0);
-    EXPECT_EQ(test->m_mouseJoint, nullptr);
+    EXPECT_EQ(shell.test->m_mouseJoint, nullptr);
 
-    int bodies = CountsOf(test->m_world).bodies;
+    int bodies = CountsOf(shell.test->m_world).bodies;
     Stroke(' ');
     Frames(1);
-    ASSERT_NE(test->m_bomb, nullptr);
-    EXPECT_EQ(test->m_bomb->GetWorld(), test->m_world);
-    EXPECT_EQ(CountsOf(test->m_world).bodies, bodies + 1);
+    ASSERT_NE(shell.test->m_bomb, nullptr);
+    EXPECT_EQ(shell.test->m_bomb->GetWorld(), shell.test->m_world);
+    EXPECT_EQ(CountsOf(shell.test->m_world).bodies, bodies + 1);
 }
 
 TEST_F(WorldToolsTest, ANormalDocumentPrintsNothing)
@@ -298,7 +315,7 @@ TEST_F(WorldToolsTest, ANormalDocumentPrintsNothing)
     std::string name, error;
     // The test framework's own capture, independent of the one under test.
     testing::internal::CaptureStdout();
-    bool saved = SaveWorld(test->m_world, entry->name, 1700000000, &name, &error);
+    bool saved = SaveWorld(shell.test->m_world, shell.entry->name, 1700000000, &name, &error);
     OpenDocument(name);
     Frames(5);
     Restart(0);
@@ -389,42 +406,6 @@ TEST_F(WorldToolsTest, ManyMessagesShowTheFirstTwentyAndHowManyMore)
     ASSERT_EQ(messages.size(), 21u);
     EXPECT_EQ(messages[0].rfind("Skipped body 0", 0), 0u) << messages[0];
     EXPECT_EQ(messages[20], "and 10 more lines");
-}
-
-// ---- The command line --------------------------------------------------------
-
-TEST(DocumentArgument, TheFirstArgumentThatIsNoOptionIsTheDocument)
-{
-    const struct
-    {
-        std::vector<std::string> args;
-        const char* document; // null: none
-        std::vector<std::string> left;
-    } cases[] = {
-        {{"scenelab", "w.json"}, "w.json", {"scenelab"}},
-        {{"scenelab", "-display", ":3", "w.json", "-iconic"}, "w.json", {"scenelab", "-display", ":3", "-iconic"}},
-        {{"scenelab", "-geometry", "800x600", "-sync"}, nullptr, {"scenelab", "-geometry", "800x600", "-sync"}},
-        {{"scenelab", "a.json", "b.json"}, "a.json", {"scenelab", "b.json"}},
-        {{"scenelab", "-display"}, nullptr, {"scenelab", "-display"}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> copies = c.args;
-        std::vector<char*> argv;
-        for (std::string& s : copies)
-            argv.push_back(&s[0]);
-        argv.push_back(nullptr);
-        int argc = int(c.args.size());
-        std::string path;
-        bool found = TakeDocumentArgument(&argc, argv.data(), &path);
-        SCOPED_TRACE(c.args.size());
-        EXPECT_EQ(found, c.document != nullptr);
-        if (c.document) {
-            EXPECT_EQ(path, c.document);
-        }
-        std::vector<std::string> left(argv.begin(), argv.begin() + argc);
-        EXPECT_EQ(left, c.left);
-        EXPECT_EQ(argv[argc], nullptr);
-    }
 }
 
 } // namespace

@@ -34,10 +34,12 @@ public:
     }
     const std::string& Path() const { return m_folder; }
     // The names of the files in the folder, sorted.
-    std::vector<std::string> Files() const
+    std::vector<std::string> Files() const { return FilesIn(m_folder); }
+    // The same for any folder.
+    static std::vector<std::string> FilesIn(const std::string& folder)
     {
         std::vector<std::string> files;
-        DIR* dir = opendir(m_folder.c_str());
+        DIR* dir = opendir(folder.c_str());
         while (dirent* e = dir ? readdir(dir) : nullptr)
             if (e->d_name[0] != '.')
                 files.push_back(e->d_name);

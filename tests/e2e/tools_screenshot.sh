@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 TOOLS_HEADER="540 433"
 SCREENSHOT_BUTTON="540 417" # once Tools is open and scrolled into view
-MESSAGE_REGION="${PANEL_W}x40+${VIEW_W}+426"
+MESSAGE_REGION="${PANEL_W}x40+${VIEW_W}+291" # the box under the Tools header
 TEXT="rgb(255,255,255)"
 
 folder="$E2E_DIR/working folder" # a space, too

@@ -13,8 +13,8 @@ TOOLS_HEADER="540 433"
 # Joints off: the comparison is of the bodies (a distance joint's markers
 # show its length limits, which a document of this format does not hold).
 JOINTS_CHECKBOX="459 204"
-SAVE_WORLD_BUTTON="540 592"
-MESSAGE_REGION="${PANEL_W}x14+${VIEW_W}+601"
+SAVE_WORLD_BUTTON="540 633"
+MESSAGE_REGION="${PANEL_W}x40+${VIEW_W}+443" # the box under the Tools header
 # The view below the overlay lines (title, pause, the scene's own hints).
 BODIES_REGION="${VIEW_W}x$((WINDOW_H - 70))+0+70"
 

@@ -72,5 +72,11 @@ int main(int argc, char** argv)
     // exit, the check's stop-the-world could crash on its half torn-down state.
     __lsan_do_leak_check();
 #endif
+    // The window and the display close now, while the graphics driver is
+    // whole. Left to the toolkit's exit handler, they close after the
+    // driver's shader compiler (loaded after that handler was registered,
+    // so torn down before it runs) is gone, and the driver, drawing what is
+    // still queued as the display closes, crashes a binary whose tests passed.
+    glutExit();
     return result;
 }

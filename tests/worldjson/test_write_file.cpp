@@ -2,7 +2,9 @@
 // failure; only regular files are replaced, symbolic links are written
 // through, and what a killed write left behind is cleaned up. Real files,
 // links, pipes, sockets and devices in a temporary folder.
+#include "tests/support/child_process.h"
 #include "tests/worldjson/sample_worlds.h"
+#include "tests/worldjson/scratch_folder.h"
 #include "worldjson/document_files.h"
 
 #include <algorithm>
@@ -24,60 +26,21 @@ namespace {
 
 using WorldPtr = std::unique_ptr<b2World>;
 
-// The user id a root test run drops to for checks of ordinary permissions.
-const uid_t kUnprivileged = 65534;
-
-bool IsRoot() { return geteuid() == 0; }
+using test_support::DropPrivileges;
+using test_support::IsRoot;
+using test_support::RunInChild;
+const uid_t kUnprivileged = test_support::k_unprivilegedUser;
 
 class WriteFile : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "worldjson_write_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.empty());
         m_world.reset(BuildEveryKindWorld(m_sorvex));
     }
 
-    void TearDown() override { RemoveAll(m_folder); }
-
-    static void RemoveAll(const std::string& path)
-    {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0)
-            return;
-        if (S_ISDIR(info.st_mode)) {
-            for (const std::string& name : EntriesOf(path))
-                RemoveAll(path + "/" + name);
-            rmdir(path.c_str());
-        } else {
-            unlink(path.c_str());
-        }
-    }
-
-    static std::vector<std::string> EntriesOf(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(folder.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    names.push_back(entry->d_name);
-            closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::vector<std::string> Entries() const { return EntriesOf(m_folder); }
-
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::vector<std::string> Entries() const { return FolderEntries(m_folder); }
 
     std::string Expected()
     {
@@ -95,35 +58,18 @@ protected:
         return output;
     }
 
-    // Runs f in a child process, which ends with f's status; returns the
-    // status and what the child printed.
-    template <class F>
-    static int InChild(F f, std::string* output = nullptr)
+    // Writes path in a child process, as an unprivileged user when the tests
+    // run as root: exit status 0 when the write failed, 1 when it was
+    // reported as written, 3 when the user could not be changed.
+    int SaveAsOrdinaryUser(const std::string& path, std::string* output)
     {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return -1;
-        fflush(stdout);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(pipeEnds[0]);
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            int status = f();
-            fflush(stdout);
-            _exit(status);
-        }
-        close(pipeEnds[1]);
-        std::string text;
-        char buffer[256];
-        ssize_t got;
-        while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, size_t(got));
-        close(pipeEnds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (output)
-            *output = text;
-        return status;
+        return RunInChild(
+            [&] {
+                if (!DropPrivileges())
+                    return 3;
+                return m_sorvex.saveToFile(m_world.get(), path.c_str()) ? 1 : 0;
+            },
+            output);
     }
 
     // Gives the folder to the unprivileged user (when the tests run as root).
@@ -134,12 +80,8 @@ protected:
         }
     }
 
-    static bool DropPrivileges()
-    {
-        return !IsRoot() || (setgid(kUnprivileged) == 0 && setuid(kUnprivileged) == 0);
-    }
-
-    std::string m_folder;
+    ScratchFolder m_scratch{"worldjson_write"};
+    const std::string m_folder = m_scratch.path();
     Sorvex m_sorvex{false};
     WorldPtr m_world;
 };
@@ -149,7 +91,7 @@ TEST_F(WriteFile, WritesTheStyledDocumentWithThreeSpaceIndentation)
     std::string path = m_folder + "/world.json";
     std::string output = CaptureStdout([&] { m_sorvex.writeToFile(m_world.get(), path.c_str()); });
     EXPECT_EQ(output, "");
-    std::string text = Contents(path);
+    std::string text = FileContents(path);
     EXPECT_EQ(text, Expected());
     EXPECT_NE(text.find("\n   \"body\" : \n   [\n      {\n"), std::string::npos);
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
@@ -160,13 +102,133 @@ TEST_F(WriteFile, WritesTheStyledDocumentWithThreeSpaceIndentation)
     EXPECT_EQ(read->GetBodyCount(), m_world->GetBodyCount());
 }
 
+// The every-kind world with a vertex list long enough to go over several
+// lines (short ones stay on one), a name that needs escaping and a body of
+// defaults.
+b2World* BuildLayoutWorld(Sorvex& sorvex)
+{
+    b2World* world = BuildEveryKindWorld(sorvex);
+    b2Body* ground = world->GetBodyList();
+    std::vector<b2Vec2> path;
+    for (int i = 0; i < 40; ++i)
+        path.push_back(b2Vec2(float(i), 0.1f * float(i % 3)));
+    b2ChainShape chain;
+    compat::CreateChain(chain, path.data(), int32(path.size()));
+    ground->CreateFixture(&chain, 0.0f);
+    sorvex.setBodyName(ground, "quote \" backslash \\ tab \t caf\xc3\xa9");
+    b2BodyDef def;
+    world->CreateBody(&def);
+    return world;
+}
+
+// Several pieces of output: thousands of bodies, joints between them.
+b2World* BuildLargeWorld(Sorvex& sorvex)
+{
+    b2World* world = new b2World(b2Vec2(0.0f, -10.0f));
+    b2Body* previous = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(float(i % 50), float(i / 50));
+        b2Body* body = world->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = 0.25f + 0.001f * float(i);
+        body->CreateFixture(&circle, 1.0f);
+        if (i % 100 == 0)
+            sorvex.setBodyName(body, ("body " + std::to_string(i)).c_str());
+        if (previous && i % 7 == 0) {
+            b2RevoluteJointDef joint;
+            joint.Initialize(previous, body, body->GetPosition());
+            world->CreateJoint(&joint);
+        }
+        previous = body;
+    }
+    return world;
+}
+
+b2World* BuildBodiesOnlyWorld(Sorvex&)
+{
+    b2World* world = new b2World(b2Vec2(0.0f, 0.0f));
+    for (int i = 0; i < 3; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(float(i), 2.0f);
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 0.25f);
+        world->CreateBody(&def)->CreateFixture(&box, 2.0f);
+    }
+    return world;
+}
+
+b2World* BuildEmptyWorld(Sorvex&) { return new b2World(b2Vec2(0.0f, 0.0f)); }
+
+// Names read from a document may hold NUL bytes and invalid UTF-8.
+b2World* BuildOddlyNamedWorld(Sorvex& sorvex)
+{
+    b2World* world = nullptr;
+    CaptureStdout([&] { world = sorvex.readFromString(std::string("{\"body\": [{\"name\": \"a\\u0000b\xff\"}]}")); });
+    if (world) {
+        EXPECT_EQ(sorvex.getBodyName(world->GetBodyList()).size(), 4u) << "the name lost its NUL or its last byte";
+    }
+    return world;
+}
+
+// Where two long texts first differ, with a little of each from there
+// (a failing EXPECT_EQ on megabytes of text would diff them whole).
+std::string FirstDifference(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return "";
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    size_t from = at < 40 ? 0 : at - 40;
+    return "at byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + ":\n  written:  " +
+           actual.substr(from, 80) + "\n  expected: " + expected.substr(from, 80);
+}
+
+// Files hold exactly JsonCpp's StyledStreamWriter text of b2j, strings its
+// StyledWriter text, whatever the layout rules meet and however many pieces
+// the text goes out in.
+TEST_F(WriteFile, TextIsJsonCppsStyledTextOfTheDocument)
+{
+    struct Case
+    {
+        const char* name;
+        b2World* (*build)(Sorvex&);
+    };
+    const Case cases[] = {
+        {"every kind", BuildLayoutWorld}, {"large", BuildLargeWorld},     {"bodies only", BuildBodiesOnlyWorld},
+        {"empty", BuildEmptyWorld},       {"odd names", BuildOddlyNamedWorld},
+    };
+    std::string path = m_folder + "/world.json";
+    for (const Case& c : cases) {
+        for (bool numeric : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (numeric ? ", numbers" : ", hex"));
+            Sorvex sorvex(numeric);
+            WorldPtr world(c.build(sorvex));
+            ASSERT_TRUE(world);
+            const Json::Value document = sorvex.b2j(world.get());
+            std::ostringstream streamed;
+            Json::StyledStreamWriter("   ").write(streamed, document);
+
+            bool written = false;
+            EXPECT_EQ(CaptureStdout([&] { written = sorvex.saveToFile(world.get(), path.c_str()); }), "");
+            EXPECT_TRUE(written);
+            EXPECT_EQ(FirstDifference(FileContents(path), streamed.str()), "");
+            EXPECT_EQ(FirstDifference(sorvex.writeToString(world.get()), Json::StyledWriter().write(document)), "");
+        }
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
+}
+
 TEST_F(WriteFile, ReplacesAnOldFileAndKeepsItsPermissions)
 {
     std::string path = m_folder + "/world.json";
     std::ofstream(path) << "old contents that are longer than nothing";
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     m_sorvex.writeToFile(m_world.get(), path.c_str());
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -244,7 +306,7 @@ TEST_F(WriteFile, SymbolicLinkIsWrittenThroughAndStaysALink)
     bool written = false;
     EXPECT_EQ(Write(m_folder + "/world.json", &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(real), Expected());
+    EXPECT_EQ(FileContents(real), Expected());
     struct stat info;
     ASSERT_EQ(lstat((m_folder + "/world.json").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -252,7 +314,7 @@ TEST_F(WriteFile, SymbolicLinkIsWrittenThroughAndStaysALink)
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"data", "link.json", "world.json"}));
-    EXPECT_EQ(EntriesOf(m_folder + "/data"), std::vector<std::string>{"real.json"});
+    EXPECT_EQ(FolderEntries(m_folder + "/data"), std::vector<std::string>{"real.json"});
 }
 
 TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
@@ -266,7 +328,7 @@ TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
     struct stat info;
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(Contents(m_folder + "/data/new.json"), Expected());
+    EXPECT_EQ(FileContents(m_folder + "/data/new.json"), Expected());
 
     // A link into a folder that does not exist, and a link to a folder.
     ASSERT_EQ(symlink("nowhere/new.json", (m_folder + "/lost.json").c_str()), 0);
@@ -274,7 +336,7 @@ TEST_F(WriteFile, DanglingLinkCreatesTheFileItNames)
     ASSERT_EQ(symlink("data", (m_folder + "/folder.json").c_str()), 0);
     EXPECT_EQ(Write(m_folder + "/folder.json"),
               "Could not open file " + m_folder + "/folder.json for writing: it is a folder, not a regular file\n");
-    EXPECT_EQ(EntriesOf(m_folder + "/data"), std::vector<std::string>{"new.json"});
+    EXPECT_EQ(FolderEntries(m_folder + "/data"), std::vector<std::string>{"new.json"});
     ASSERT_EQ(symlink("loop.json", (m_folder + "/loop.json").c_str()), 0);
     EXPECT_EQ(Write(m_folder + "/loop.json"),
               "Could not open file " + m_folder + "/loop.json for writing: Too many levels of symbolic links\n");
@@ -292,17 +354,31 @@ TEST_F(WriteFile, ReadOnlyFileIsRefusedToAnOrdinaryUser)
         ASSERT_EQ(chown(path.c_str(), kUnprivileged, kUnprivileged), 0);
     }
     std::string output;
-    int status = InChild(
-        [&] {
-            if (!DropPrivileges())
-                return 3;
-            return m_sorvex.saveToFile(m_world.get(), path.c_str()) ? 1 : 0;
-        },
-        &output);
+    int status = SaveAsOrdinaryUser(path, &output);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written; 3: could not drop privileges";
     EXPECT_EQ(output, "Could not open file " + path + " for writing: Permission denied\n");
-    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(FileContents(path), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
+}
+
+TEST_F(WriteFile, RenameThatFailsIsAFailedWrite)
+{
+    // In a folder of mode 1777 (as /tmp) only a file's owner may replace
+    // it: an ordinary user may write another user's file of mode 666 and
+    // create the temporary beside it, but the rename over it is refused.
+    if (!IsRoot())
+        GTEST_SKIP() << "needs a file of another user (run as root)";
+    ASSERT_EQ(chmod(m_folder.c_str(), 01777), 0);
+    std::string path = m_folder + "/world.json";
+    std::ofstream(path) << "old";
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    std::string output;
+    int status = SaveAsOrdinaryUser(path, &output);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written; 3: could not drop privileges";
+    EXPECT_EQ(output, "Could not write file " + path + " (Operation not permitted); it was left as it was\n");
+    EXPECT_EQ(FileContents(path), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
 }
 
@@ -319,7 +395,7 @@ TEST_F(WriteFile, RootReplacesAReadOnlyFileKeepingItsModeAndOwner)
     bool written = false;
     EXPECT_EQ(Write(path, &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
@@ -332,7 +408,7 @@ TEST_F(WriteFile, WriteKilledMidwayLeavesAShortTemporaryThatTheNextWriteRemoves)
     // A child process writes with a file size limit and the default action
     // of SIGXFSZ: the kernel kills it in the middle of the write.
     auto killedWrite = [&](const std::string& path) {
-        return InChild([&] {
+        return RunInChild([&] {
             signal(SIGXFSZ, SIG_DFL);
             struct rlimit small = {1024, 1024};
             setrlimit(RLIMIT_FSIZE, &small);
@@ -356,14 +432,14 @@ TEST_F(WriteFile, WriteKilledMidwayLeavesAShortTemporaryThatTheNextWriteRemoves)
         EXPECT_EQ(left[i].rfind(".worldjson-", 0), 0u) << left[i];
         EXPECT_LE(left[i].size(), 40u) << left[i];
     }
-    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(FileContents(path), old);
 
     // Writing world.json again removes what its killed write left, and not
     // what the killed write of other.json left.
     bool written = false;
     EXPECT_EQ(Write(path, &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     std::vector<std::string> now = Entries();
     ASSERT_EQ(now.size(), 2u);
     EXPECT_EQ(now[1], "world.json");
@@ -379,7 +455,7 @@ TEST_F(WriteFile, TemporaryOfAWriterStillRunningIsLeftAlone)
     std::string busy = m_folder + "/" + worldjson::DocumentFile::TemporaryName("world.json", long(getpid()), 999);
     std::ofstream(busy) << "being written";
     EXPECT_EQ(Write(path), "");
-    EXPECT_EQ(Contents(busy), "being written");
+    EXPECT_EQ(FileContents(busy), "being written");
     EXPECT_EQ(Entries().size(), 2u);
 }
 
@@ -389,7 +465,7 @@ TEST_F(WriteFile, LongestFileNameIsWritten)
     bool written = false;
     EXPECT_EQ(Write(path, &written), "");
     EXPECT_TRUE(written);
-    EXPECT_EQ(Contents(path), Expected());
+    EXPECT_EQ(FileContents(path), Expected());
     EXPECT_EQ(Entries().size(), 1u);
 }
 
@@ -411,7 +487,7 @@ TEST_F(WriteFile, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact)
     signal(SIGXFSZ, previous);
 
     EXPECT_EQ(output, "Could not write file " + path + " (File too large); it was left as it was\n");
-    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(FileContents(path), old);
     EXPECT_EQ(Entries(), std::vector<std::string>{"world.json"});
 }
 

@@ -1,10 +1,17 @@
 // Writing: encodings, keys written or left out, joint order and indices.
 #include "tests/worldjson/sample_worlds.h"
 
-#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+float FloatWithBits(uint32_t bits)
+{
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 struct FloatCase
 {
@@ -15,11 +22,14 @@ struct FloatCase
 
 TEST(WorldJsonWriter, FloatEncodingTable)
 {
-    const float nan = std::nanf("");
+    // NaNs keep their sign and payload bits in the hex form.
+    const float quietNan = FloatWithBits(0x7FC00000u);
+    const float negativeNanWithPayload = FloatWithBits(0xFF800001u);
     const FloatCase cases[] = {
         {0.0f, false, Json::Value(0)},       {-0.0f, false, Json::Value(0)},
         {1.0f, false, Json::Value(1)},       {0.5f, false, Json::Value("3F000000")},
-        {-2.0f, false, Json::Value("C0000000")}, {nan, false, Json::Value(Sorvex::floatToHex(nan))},
+        {-2.0f, false, Json::Value("C0000000")}, {quietNan, false, Json::Value("7FC00000")},
+        {negativeNanWithPayload, false, Json::Value("FF800001")},
         {0.0f, true, Json::Value(0)},        {-0.0f, true, Json::Value(0)},
         {1.0f, true, Json::Value(1)},        {0.5f, true, Json::Value(0.5)},
         {0.1f, true, Json::Value(double(0.1f))},
@@ -387,45 +397,6 @@ TEST(WorldJsonWriter, EveryKindWorldWritesEveryShapeAndJointKind)
     EXPECT_EQ(shapes, (std::set<std::string>{"chain", "circle", "edge", "polygon"}));
     EXPECT_EQ(joints, (std::set<std::string>{"distance", "friction", "gear", "mouse", "prismatic", "pulley",
                                              "revolute", "rope", "weld", "wheel"}));
-}
-
-} // namespace
-
-namespace {
-
-// writeToString renders its own light tree; it must give exactly the text of
-// JsonCpp's styled writer over b2j.
-TEST(WorldJsonWriter, StringIsTheStyledWriterTextOfTheDocument)
-{
-    for (bool numeric : {false, true}) {
-        Sorvex sorvex(numeric);
-        std::unique_ptr<b2World> world(BuildEveryKindWorld(sorvex));
-        // Long vertex lists go over several lines, short ones stay on one.
-        b2Body* ground = world->GetBodyList();
-        std::vector<b2Vec2> path;
-        for (int i = 0; i < 40; ++i)
-            path.push_back(b2Vec2(float(i), 0.1f * float(i % 3)));
-        b2ChainShape chain;
-        compat::CreateChain(chain, path.data(), int32(path.size()));
-        ground->CreateFixture(&chain, 0.0f);
-        sorvex.setBodyName(ground, "quote \" backslash \\ tab \t caf\xc3\xa9");
-        b2BodyDef def;
-        world->CreateBody(&def);
-
-        std::string text = sorvex.writeToString(world.get());
-        EXPECT_EQ(text, Json::StyledWriter().write(sorvex.b2j(world.get()))) << (numeric ? "numbers" : "hex");
-    }
-    b2World empty(b2Vec2(0.0f, 0.0f));
-    Sorvex sorvex(true);
-    EXPECT_EQ(sorvex.writeToString(&empty), Json::StyledWriter().write(sorvex.b2j(&empty)));
-
-    // Names read from a document may hold NUL bytes and invalid UTF-8.
-    Sorvex reader(false);
-    ReadResult read = ReadCapturing(reader, "{\"body\": [{\"name\": \"a\\u0000b\xff\"}]}");
-    std::unique_ptr<b2World> named(read.world);
-    ASSERT_TRUE(named);
-    ASSERT_EQ(reader.getBodyName(read.bodies[0]).size(), 4u);
-    EXPECT_EQ(reader.writeToString(named.get()), Json::StyledWriter().write(reader.b2j(named.get())));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Esc and the Quit button end the program with status 0: the main loop is
+# left, then the window and the display are closed, and nothing is printed.
+source "$(dirname "$0")/lib.sh"
+
+QUIT_BUTTON="538 415"
+
+# Waits up to 10 s for the program to end; fails unless its status is 0.
+ends_with_status_zero()
+{
+    local how=$1 status=0 _
+    for _ in $(seq 1 200); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 10 s after $how"
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    [ "$status" -eq 0 ] || fail "exit status $status after $how"
+    e2e_wait_window_gone
+    [ ! -s "$E2E_DIR/stderr.txt" ] && [ ! -s "$E2E_DIR/stdout.txt" ] ||
+        fail "after $how the program printed: $(cat "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt")"
+}
+
+e2e_start
+e2e_click $QUIT_BUTTON
+ends_with_status_zero "a click on Quit"
+
+# Esc in the middle of a scene's text and motion.
+e2e_start
+e2e_select "Tumbler"
+xdotool key Escape
+ends_with_status_zero "Esc"
