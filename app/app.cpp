@@ -3,6 +3,7 @@
 #include "app/panel.h"
 #include "app/scene_rows.h"
 #include "app/window_limit.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -92,9 +93,7 @@ void ApplyPanelRequests()
 
 void StartShell()
 {
-    shell.testCount = 0;
-    while (g_testEntries[shell.testCount].factory != nullptr)
-        ++shell.testCount;
+    shell.testCount = SceneCount();
 
     shell.testIndex = b2Clamp(shell.testIndex, 0, shell.testCount - 1);
     shell.testSelection = shell.testIndex;
@@ -185,12 +184,11 @@ void SimulationLoop()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    shell.test->m_textLine = 30;
     shell.settings.hz = shell.settingsHz;
 
     b2Vec2 oldCenter = shell.settings.viewCenter;
     Clock::time_point stepStart = Clock::now();
-    shell.test->Step(&shell.settings);
+    StepSceneFrame(shell.test, &shell.settings);
     shell.frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
     if (oldCenter.x != shell.settings.viewCenter.x || oldCenter.y != shell.settings.viewCenter.y)
         RefreshProjection();

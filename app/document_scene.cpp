@@ -26,8 +26,8 @@ void AdoptWorld(Test* scene, b2World* world)
 {
     world->SetDestructionListener(&scene->m_destructionListener);
     world->SetContactListener(scene);
-    world->SetDebugDraw(&scene->m_debugDraw);
-    delete scene->m_world;
+    compat::SetDebugDraw(world, &scene->m_debugDraw);
+    compat::DestroyWorld(scene->m_world);
     scene->m_world = world;
     scene->m_groundBody = GroundBody(world);
 }

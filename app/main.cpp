@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/panel.h"
 #include "app/scene_rows.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     shell.mainWindow = glutCreateWindow(title);
     if (sizeAsked && FitWindow(askedWidth, askedHeight))
         glutReshapeWindow(askedWidth, askedHeight);
+    InstallGlDrawTarget();
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);

@@ -154,17 +154,23 @@ bool TextFieldBeingEdited()
     return active != 0 && ImGui::GetInputTextState(active) != nullptr;
 }
 
-void CheckBox(const char* label, int32* value) { ImGui::CheckboxFlags(label, value, 1); }
+void CheckBox(const char* label, int32* value)
+{
+    ImGui::CheckboxFlags(label, value, 1);
+    RememberControl(label);
+}
 
 void IntField(const char* label, int32* value, int32 lo, int32 hi)
 {
     ImGui::InputInt(label, value, 1, 10, k_numberField);
+    RememberNumberField(label);
     *value = b2Clamp(*value, lo, hi);
 }
 
 void FloatField(const char* label, float* value, float lo, float hi)
 {
     ImGui::InputFloat(label, value, 1.0f, 10.0f, "%.1f", k_numberField);
+    RememberNumberField(label);
     *value = b2Clamp(*value, lo, hi);
 }
 

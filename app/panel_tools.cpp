@@ -50,21 +50,6 @@ struct NamedControl
 };
 std::vector<NamedControl> drawnControls; // in the last frame
 
-// Remembers where the last item was drawn, under a name.
-void Remember(const char* name)
-{
-    drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
-}
-
-// The same for a number field, whose item also holds its -/+ buttons and
-// label: its place is the left end, where one types.
-void RememberNumberField(const char* name)
-{
-    ImVec2 min = ImGui::GetItemRectMin();
-    ImVec2 max(min.x + ImGui::GetFrameHeight(), ImGui::GetItemRectMax().y);
-    drawnControls.push_back(NamedControl{name, min, max});
-}
-
 bool Contains(const char* title, const char* filter)
 {
     std::string lowerTitle(title), lowerFilter(filter);
@@ -183,7 +168,7 @@ void MessageBox()
         ImGui::PopStyleColor();
     }
     ImGui::EndChild();
-    Remember("Messages");
+    RememberControl("Messages");
 }
 
 void OpenField()
@@ -193,7 +178,7 @@ void OpenField()
     if (ImGui::InputTextWithHint("##open", "Open: FILE.json", openText, sizeof(openText), flags) &&
         openText[0] != '\0')
         OpenDocument(openText);
-    Remember("Open");
+    RememberControl("Open");
 }
 
 // Scrolls the panel so that content from top to bottom (cursor positions)
@@ -205,6 +190,20 @@ void ScrollToShow(float top, float bottom)
 }
 
 } // namespace
+
+void RememberControl(const char* name)
+{
+    drawnControls.push_back(NamedControl{name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+}
+
+// A number field's item also holds its -/+ buttons and label: its place is
+// the left end, where one types.
+void RememberNumberField(const char* name)
+{
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 max(min.x + ImGui::GetFrameHeight(), ImGui::GetItemRectMax().y);
+    drawnControls.push_back(NamedControl{name, min, max});
+}
 
 // "Tests" and, on its line, the filter field: as tall as the text, so the
 // controls below keep their places.
@@ -218,7 +217,7 @@ void TitleAndFilter()
     bool enter = ImGui::InputTextWithHint("##filter", "filter", filterText, sizeof(filterText), flags);
     bool typing = ImGui::IsItemActive();
     ImGui::PopStyleVar();
-    Remember("Filter");
+    RememberControl("Filter");
 
     if (filterText[0] == '\0')
         return;
@@ -235,7 +234,7 @@ void ToolsSection()
 {
     float top = ImGui::GetCursorPosY();
     bool open = ImGui::CollapsingHeader("Tools");
-    Remember("Tools");
+    RememberControl("Tools");
     if (open && ImGui::IsItemToggledOpen())
         scrollToTools = true;
     if (!open)
@@ -248,11 +247,11 @@ void ToolsSection()
     ImVec2 buttonSize(-1.0f, 0.0f);
     if (ImGui::Button("Screenshot", buttonSize))
         screenshotRequested = true;
-    Remember("Screenshot");
+    RememberControl("Screenshot");
 
     if (ImGui::Button("Run all scenes", buttonSize))
         shell.requests.startTour = true;
-    Remember("Run all scenes");
+    RememberControl("Run all scenes");
 
     float value = PanelScale();
     ImGui::SetNextItemWidth(k_fieldWidth * PanelScale());
@@ -266,7 +265,7 @@ void ToolsSection()
     float classicBottom = ImGui::GetCursorPosY();
     if (ImGui::Button("Save world", buttonSize))
         SaveRunningWorld();
-    Remember("Save world");
+    RememberControl("Save world");
 
     OpenField();
 

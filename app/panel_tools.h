@@ -23,14 +23,18 @@ void TourNotice();
 
 // The places of named controls (PanelControlCenter) are those of one frame.
 void ForgetDrawnControls();
+// Remembers where the last item was drawn, under a name.
+void RememberControl(const char* name);
+// The same for a number field: the left end of its box, where one types.
+void RememberNumberField(const char* name);
 // Takes the screenshot the Screenshot button asked for in this frame, if
 // any: to be called once the view is complete, before the panel is drawn.
 void TakeRequestedScreenshot();
 
 // Centre (window pixels) of a named control of the panel as last drawn:
 // "Filter", "Tools", "Messages" (the tools' message box), "Screenshot",
-// "Save world", "Open", "Run all scenes", "UI Scale". False if it was not
-// drawn in the last frame.
+// "Save world", "Open", "Run all scenes", "UI Scale", and every number field
+// and check box by its label. False if it was not drawn in the last frame.
 bool PanelControlCenter(const char* name, int* x, int* y);
 // What the last screenshot said: where it went ("Saved NAME in FOLDER"), or
 // why it failed.

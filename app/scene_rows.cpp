@@ -22,10 +22,7 @@ bool DocumentRowExists() { return documentRowExists; }
 
 int RowCount()
 {
-    int registryRows = 0;
-    while (g_testEntries[registryRows].factory != nullptr)
-        ++registryRows;
-    return registryRows + (documentRowExists ? 1 : 0);
+    return SceneCount() + (documentRowExists ? 1 : 0);
 }
 
 TestEntry* RowEntry(int row)

@@ -2,7 +2,7 @@
 // document once one was opened (from the command line or the Open field).
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/frame_stats.h"
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 // The tour: every scene in list order, each for a number of frames.
 struct Tour

@@ -1,24 +1,12 @@
-// OpenGL renderer for the world's debug drawing, plus screen text, world
-// text, points and boxes for the scenes. Primitives are gathered and drawn in
-// batches (framework/draw_batch.h) with the pixels of drawing them one by one;
-// text, Flush() and the end of a frame draw what is pending.
+// The world's debug drawing, plus screen text, world text, points, boxes and
+// line batches for the scenes. Every call is handed to the drawing target
+// the application installed (framework/draw_target.h); with none, nothing
+// is drawn.
 #pragma once
 
-#include "physics/compat.h"
+#include "framework/draw_target.h"
 
-// Test hook: with a log installed (framework/draw_log.h), every call below is
-// also recorded. A normal frame has no log and pays only a null check per call.
-struct DrawLog;
-void SetDrawLog(DrawLog* log);
-DrawLog* GetDrawLog();
-
-// Draws every primitive at once, in immediate mode, instead of batching; kept
-// so the batched path can be checked against it.
-void SetDebugDrawBatching(bool on);
-
-// The window size that screen text is placed in, handed over by the window's
-// reshape callback so no text line has to ask the X server.
-void SetScreenTextWindowSize(int width, int height);
+struct Settings;
 
 class DebugDraw : public b2Draw
 {
@@ -35,9 +23,18 @@ public:
     void DrawString(const b2Vec2& p, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void DrawAABB(b2AABB* aabb, const b2Color& color);
 
-    // Draws what is gathered. Call it before drawing with OpenGL directly.
+    // A point with smoothed edges (DrawTarget::RoundPoint).
+    void DrawRoundPoint(const b2Vec2& p, float32 size, const b2Color& color);
+    // count / 2 coloured segments under a placement (DrawTarget::Lines).
+    void DrawLines(const LineEnd* ends, int32 count, const LinePlacement& placement = LinePlacement());
+
+    // Draws what the target holds back.
     void Flush();
 
     // The flags without a call into the library (b2Draw::GetFlags is not inline).
     uint32 CurrentFlags() const { return m_drawFlags; }
 };
+
+// The b2Draw flags that a settings record asks for: shapes, joints, boxes
+// and centres of mass (the pair bit is never set).
+uint32 DrawFlags(const Settings& settings);

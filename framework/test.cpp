@@ -29,13 +29,13 @@ Test::Test()
 
     m_world = new b2World(b2Vec2(0.0f, -10.0f));
     m_bomb = nullptr;
-    m_textLine = 30;
+    m_textLine = k_firstTextLine;
     m_mouseJoint = nullptr;
     m_pointCount = 0;
 
     m_world->SetDestructionListener(&m_destructionListener);
     m_world->SetContactListener(this);
-    m_world->SetDebugDraw(&m_debugDraw);
+    compat::SetDebugDraw(m_world, &m_debugDraw);
 
     m_bombSpawning = false;
     m_stepCount = 0;
@@ -49,8 +49,14 @@ Test::Test()
 
 Test::~Test()
 {
-    delete m_world;
+    compat::DestroyWorld(m_world);
     m_world = nullptr;
+}
+
+void StepSceneFrame(Test* scene, Settings* settings)
+{
+    scene->m_textLine = k_firstTextLine;
+    scene->Step(settings);
 }
 
 void Test::DrawTitle(int x, int y, const char* title)
@@ -170,11 +176,7 @@ void Test::Step(Settings* settings)
         DrawPauseLine();
     }
 
-    uint32 flags = 0;
-    flags += settings->drawShapes * b2Draw::e_shapeBit;
-    flags += settings->drawJoints * b2Draw::e_jointBit;
-    flags += settings->drawAABBs * b2Draw::e_aabbBit;
-    flags += settings->drawCOMs * b2Draw::e_centerOfMassBit;
+    const uint32 flags = DrawFlags(*settings);
     // Both setters live in the library: called only for a change.
     if (m_debugDraw.CurrentFlags() != flags)
         m_debugDraw.SetFlags(flags);
@@ -186,11 +188,11 @@ void Test::Step(Settings* settings)
 
     m_pointCount = 0;
 
-    m_world->Step(timeStep, settings->velocityIterations, settings->positionIterations);
+    compat::StepWorld(m_world, timeStep, settings->velocityIterations, settings->positionIterations);
 
     // With no drawing flag set the world's drawing pass would draw nothing.
     if (flags != 0)
-        m_world->DebugDraw();
+        compat::DrawDebugData(m_world);
 
     if (timeStep > 0.0f)
         ++m_stepCount;

@@ -25,18 +25,6 @@ inline float32 RandomInRange(float32 lo, float32 hi)
     return (hi - lo) * r + lo;
 }
 
-typedef Test* TestCreateFcn();
-typedef TestCreateFcn* TestFactory;
-
-struct TestEntry
-{
-    const char* name;
-    TestFactory factory;
-};
-
-// The scene registry, closed by a row whose name and factory are null.
-extern TestEntry g_testEntries[];
-
 // Reports joints the world destroys implicitly back to the scene.
 class DestructionListener : public b2DestructionListener
 {
@@ -129,3 +117,10 @@ private:
     void DrawPauseLine();
     void DrawPointerMarkers();
 };
+
+// The height of the first overlay line, where the title's line ends.
+const int32 k_firstTextLine = 30;
+
+// The scene's part of one frame, as the shell and every headless run take
+// it: the text line back at the top, then the scene's own Step.
+void StepSceneFrame(Test* scene, Settings* settings);

@@ -1,4 +1,5 @@
-#include "compat.h"
+#include "physics/compat.h"
+#include "physics/world_record.h"
 
 #include <cmath>
 #include <iterator>
@@ -48,10 +49,7 @@ void LinearSpringToHz(float stiffness, float damping, const b2Body* bodyA, const
     SpringToHz(stiffness, damping, LinearSpringMass(bodyA, bodyB), frequencyHz, dampingRatio);
 }
 
-namespace {
-
-// Rotational inertia about the centre of mass; 0 for bodies that do not turn.
-float CentralInertia(const b2Body* body)
+float detail::CentralInertia(const b2Body* body)
 {
     if (body->GetType() != b2_dynamicBody || body->IsFixedRotation())
         return 0.0f;
@@ -59,6 +57,10 @@ float CentralInertia(const b2Body* body)
     float inertia = body->GetInertia() - body->GetMass() * b2Dot(c, c);
     return inertia > 0.0f ? inertia : 0.0f;
 }
+
+namespace {
+
+using detail::CentralInertia;
 
 // The rotational mass a 2.3 weld sprung: 1 / (1/IA + 1/IB) over the bodies
 // that can turn. b2AngularStiffness uses the inertia about each body's
@@ -135,8 +137,20 @@ void SetSpringFrequency(b2WheelJoint* joint, float frequencyHz, float dampingRat
 
 namespace {
 
+// A spring the steps tune (physics/world.h) reads as it was made.
+bool KeptSpringToHz(const b2Joint* joint, float& frequencyHz, float& dampingRatio)
+{
+    const detail::KeptSpring* kept = detail::FindKeptSpring(joint);
+    if (!kept)
+        return false;
+    SpringToHz(kept->stiffness0, kept->damping0, kept->mass0, frequencyHz, dampingRatio);
+    return true;
+}
+
 void DistanceSpringToHz(const b2DistanceJoint* joint, float& frequencyHz, float& dampingRatio)
 {
+    if (KeptSpringToHz(joint, frequencyHz, dampingRatio))
+        return;
     b2DistanceJoint* j = const_cast<b2DistanceJoint*>(joint);
     float stiffness = j->GetMinLength() < j->GetMaxLength() ? j->GetStiffness() : 0.0f;
     LinearSpringToHz(stiffness, j->GetDamping(), j->GetBodyA(), j->GetBodyB(), frequencyHz, dampingRatio);
@@ -144,6 +158,8 @@ void DistanceSpringToHz(const b2DistanceJoint* joint, float& frequencyHz, float&
 
 void WheelSpringToHz(const b2WheelJoint* joint, float& frequencyHz, float& dampingRatio)
 {
+    if (KeptSpringToHz(joint, frequencyHz, dampingRatio))
+        return;
     b2WheelJoint* j = const_cast<b2WheelJoint*>(joint);
     LinearSpringToHz(j->GetStiffness(), j->GetDamping(), j->GetBodyA(), j->GetBodyB(), frequencyHz, dampingRatio);
 }
@@ -232,6 +248,14 @@ void GetSpring(const b2Joint* joint, float& frequencyHz, float& dampingRatio)
 void SpringStiffness(const b2Joint* joint, float frequencyHz, float dampingRatio, float& stiffness, float& damping)
 {
     if (joint->GetType() == e_distanceJoint || joint->GetType() == e_wheelJoint) {
+        // Tuned by the steps: as made for the mass it was made with, scaled
+        // to the pose as the last step scaled it.
+        if (const detail::KeptSpring* kept = detail::FindKeptSpring(joint)) {
+            HzToSpring(frequencyHz, dampingRatio, kept->mass0, stiffness, damping);
+            stiffness *= kept->scale;
+            damping *= kept->scale;
+            return;
+        }
         b2Joint* j = const_cast<b2Joint*>(joint);
         // Exactly b2LinearStiffness, which SetSpring uses for these two.
         b2LinearStiffness(stiffness, damping, frequencyHz, dampingRatio, j->GetBodyA(), j->GetBodyB());

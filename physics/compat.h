@@ -10,6 +10,9 @@
 #include <box2d/b2_distance.h>
 #include <box2d/b2_time_of_impact.h>
 
+// Stepping, debug drawing and gear pairs as 2.3 did them.
+#include "physics/world.h"
+
 #include <cfloat>
 
 // 2.4.1 dropped the float32 alias; the scene code uses it freely.
@@ -85,7 +88,8 @@ void SetSpring(b2WeldJointDef& def, float frequencyHz, float dampingRatio);
 // Wheel joint suspension: frequency 0 is no spring (free travel).
 void SetSpring(b2WheelJointDef& def, float frequencyHz, float dampingRatio);
 // Changes a wheel joint's suspension at run time, waking both bodies so the
-// new spring acts at once.
+// new spring acts at once; compat::StepWorld then keeps the new frequency
+// (a stiffness other than the one the last step set is a new spring).
 void SetSpringFrequency(b2WheelJoint* joint, float frequencyHz, float dampingRatio);
 
 // Effective mass used by the linear conversions (0 for two static bodies).
@@ -97,7 +101,9 @@ void LinearSpringToHz(float stiffness, float damping, const b2Body* bodyA, const
 
 // Current frequency / damping ratio of joints made with SetSpring, for the
 // bodies' current masses. A rigid distance joint (minimum == maximum) reads
-// as frequency 0, whatever stiffness it carries.
+// as frequency 0, whatever stiffness it carries. A distance or wheel spring
+// that compat::StepWorld tunes to its pose reads as the frequency and ratio
+// it keeps, whatever the pose and the masses since.
 float GetFrequency(const b2DistanceJoint* joint);
 float GetDampingRatio(const b2DistanceJoint* joint);
 float GetFrequency(const b2MouseJoint* joint);
@@ -110,8 +116,9 @@ float GetSpringDampingRatio(const b2WheelJoint* joint);
 void GetSpring(const b2Joint* joint, float& frequencyHz, float& dampingRatio);
 // The stiffness and damping SetSpring gives a joint of this kind between
 // these bodies for the given frequency and damping ratio (0 and 0 for
-// joints without a spring). Lets a caller check that a remembered frequency
-// still describes a joint's spring.
+// joints without a spring); for a spring compat::StepWorld tunes, the ones
+// the last step would have set for them. Lets a caller check that a
+// remembered frequency still describes a joint's spring.
 void SpringStiffness(const b2Joint* joint, float frequencyHz, float dampingRatio, float& stiffness, float& damping);
 
 // ---- rope joints -----------------------------------------------------------

@@ -11,16 +11,6 @@ inline b2Fixture* AddEdge(b2Body* body, const b2Vec2& v1, const b2Vec2& v2)
     return body->CreateFixture(&edge, 0.0f);
 }
 
-// A static body at the origin holding the usual floor: an edge from
-// (-40, 0) to (40, 0).
-inline b2Body* CreateStandardFloor(b2World* world)
-{
-    b2BodyDef bd;
-    b2Body* ground = world->CreateBody(&bd);
-    AddEdge(ground, b2Vec2(-40.0f, 0.0f), b2Vec2(40.0f, 0.0f));
-    return ground;
-}
-
 // A dynamic body with every other body setting at its default, at position.
 inline b2Body* CreateDynamicBody(b2World* world, const b2Vec2& position)
 {
@@ -126,8 +116,8 @@ inline void DropTrianglesAndBalls(b2World* world, int32 ballCount)
 }
 
 // A static body at the origin holding a floor edge from (-halfWidth, 0) to
-// (halfWidth, 0).
-inline b2Body* CreateFloor(b2World* world, float32 halfWidth)
+// (halfWidth, 0); the usual floor runs from -40 to 40.
+inline b2Body* CreateFloor(b2World* world, float32 halfWidth = 40.0f)
 {
     b2BodyDef bd;
     b2Body* ground = world->CreateBody(&bd);
@@ -141,6 +131,26 @@ inline b2Fixture* AddBox(b2Body* body, float32 hx, float32 hy, float32 density)
     b2PolygonShape box;
     box.SetAsBox(hx, hy);
     return body->CreateFixture(&box, density);
+}
+
+// The same box with the other fixture settings of fd (its shape is
+// replaced by the box).
+inline b2Fixture* AddBox(b2Body* body, float32 hx, float32 hy, b2FixtureDef fd)
+{
+    b2PolygonShape box;
+    box.SetAsBox(hx, hy);
+    fd.shape = &box;
+    return body->CreateFixture(&fd);
+}
+
+// A box of half-size (hx, hy) centred on centre (body coordinates) and
+// turned by angle, with the other fixture settings of fd.
+inline b2Fixture* AddBox(b2Body* body, float32 hx, float32 hy, const b2Vec2& centre, float32 angle, b2FixtureDef fd)
+{
+    b2PolygonShape box;
+    box.SetAsBox(hx, hy, centre, angle);
+    fd.shape = &box;
+    return body->CreateFixture(&fd);
 }
 
 // Adds a circle of the given radius, centred on the body origin unless a

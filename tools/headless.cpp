@@ -4,14 +4,6 @@
 
 namespace headless {
 
-const TestEntry* FindScene(const char* title)
-{
-    for (const TestEntry* row = g_testEntries; row->factory != nullptr; ++row)
-        if (strcmp(row->name, title) == 0)
-            return row;
-    return nullptr;
-}
-
 Settings QuietSettings(float hz)
 {
     Settings settings;
@@ -29,13 +21,15 @@ Settings QuietSettings(float hz)
     return settings;
 }
 
-void RunFrameworkSteps(Test* scene, float hz, long steps)
+void RunSceneSteps(Test* scene, float hz, long steps)
 {
-    // One record for the whole run, as the shell keeps one: Test::Step may
-    // write to it.
+    // One record for the whole run, as the shell keeps one: a scene's Step
+    // may write to it.
     Settings settings = QuietSettings(hz);
-    for (long i = 0; i < steps; ++i)
-        scene->Test::Step(&settings);
+    for (long i = 0; i < steps; ++i) {
+        settings.hz = hz; // as the shell copies its Hertz value in every frame
+        StepSceneFrame(scene, &settings);
+    }
 }
 
 namespace {

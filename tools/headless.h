@@ -1,17 +1,13 @@
-// Scenes without a window: a registry scene built and stepped by the
-// framework's world step with every drawing option off, and a hash of the
-// state of its bodies.
+// Scenes without a window: a registry scene built and run frame by frame as
+// the program runs it, with every drawing option off and no drawing target,
+// and a hash of the state of its bodies.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 #include <cstdint>
 
 namespace headless {
-
-// The registry row whose title is exactly this one (case and spaces
-// included), or null.
-const TestEntry* FindScene(const char* title);
 
 // The framework's default settings (8 velocity and 3 position iterations;
 // sleep, warm starting and continuous collision on, sub-stepping off) at hz
@@ -19,13 +15,11 @@ const TestEntry* FindScene(const char* title);
 // of mass, statistics, profile or contact points.
 Settings QuietSettings(float hz);
 
-// Steps the scene's world `steps` times through Test::Step, the framework's
-// step, with QuietSettings(hz). The scene's own Step override is not run:
-// it does the scene's per-frame work (forces, motors, bodies it adds or
-// removes) and draws the scene's text, and screen text needs a window. So a
-// headless run is the scene's world left to itself, with its contact
-// listeners, after its constructor built it.
-void RunFrameworkSteps(Test* scene, float hz, long steps);
+// Runs `steps` frames of the scene as the shell runs them (StepSceneFrame:
+// the scene's own Step, with its per-frame work, its keys' effects and its
+// call of Test::Step) with one QuietSettings(hz) record for the whole run.
+// Nothing is drawn unless a drawing target is installed.
+void RunSceneSteps(Test* scene, float hz, long steps);
 
 struct BodiesHash
 {

@@ -74,12 +74,12 @@ const char* const kHelp =
     "      per-frame work) is not part of the document.\n"
     "\n"
     "  run-scene TITLE STEPS [HZ]\n"
-    "      Builds the scene and steps its world STEPS times (a whole number from 0\n"
-    "      to 1000000000) at HZ steps per second (a number from 1 to 1000000,\n"
-    "      default 60) through the framework's step with nothing drawn: the\n"
-    "      program's default solver settings, the scene's contact listeners, but\n"
-    "      not the scene's own per-frame work (forces, motors, keys, text), which\n"
-    "      needs the window. Prints the number of bodies and a hash of their\n"
+    "      Builds the scene and runs STEPS frames of it (a whole number from 0 to\n"
+    "      1000000000) at HZ steps per second (a number from 1 to 1000000, default\n"
+    "      60) as the program runs them, with nothing drawn: the program's default\n"
+    "      solver settings and the scene's own per-frame work (forces, motors,\n"
+    "      bodies it adds or removes) and contact listeners, with no key pressed\n"
+    "      and no mouse. Prints the number of bodies and a hash of their\n"
     "      positions, angles and velocities, bit for bit: FNV-1a (64 bits) over\n"
     "      each body's position x and y, angle, linear velocity x and y and\n"
     "      angular velocity, each float's bits least significant byte first,\n"
@@ -399,7 +399,7 @@ int StepWorld(int argc, char** argv)
                    input, i, static_cast<long long>(worldjson::kMaxProxyPairs));
             return 1;
         }
-        world->Step(timeStep, 8, 3);
+        compat::StepWorld(world.get(), timeStep, 8, 3);
     }
     return sorvex.saveToFile(world.get(), output) ? 0 : 1;
 }
@@ -407,7 +407,7 @@ int StepWorld(int argc, char** argv)
 // The scene of that exact title, built; null after a line when there is none.
 std::unique_ptr<Test> BuildScene(const char* title)
 {
-    const TestEntry* row = headless::FindScene(title);
+    const TestEntry* row = FindScene(title);
     if (!row) {
         printf("No scene is titled \"%s\"; worldjson scenes lists them\n", title);
         return nullptr;
@@ -417,8 +417,8 @@ std::unique_ptr<Test> BuildScene(const char* title)
 
 int ListScenes()
 {
-    for (const TestEntry* row = g_testEntries; row->factory != nullptr; ++row)
-        printf("%s\n", row->name);
+    for (int i = 0; i < SceneCount(); ++i)
+        printf("%s\n", g_testEntries[i].name);
     return 0;
 }
 
@@ -442,7 +442,7 @@ int RunScene(int argc, char** argv)
     std::unique_ptr<Test> scene = BuildScene(argv[2]);
     if (!scene)
         return 1;
-    headless::RunFrameworkSteps(scene.get(), float(hz), long(steps));
+    headless::RunSceneSteps(scene.get(), float(hz), long(steps));
     headless::BodiesHash state = headless::HashBodies(*scene->m_world);
     printf("%s: %ld steps at %g Hz\n", argv[2], long(steps), hz);
     printf("  bodies    %d\n", state.bodies);

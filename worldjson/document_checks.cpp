@@ -83,93 +83,6 @@ bool ParseHex(const char* begin, const char* end, float& result)
     return true;
 }
 
-bool DecodeFloat(const Json::Value& value, float& result)
-{
-    switch (value.type()) {
-    case Json::intValue:
-        result = float(value.asLargestInt());
-        return true;
-    case Json::uintValue:
-        result = float(value.asLargestUInt());
-        return true;
-    case Json::realValue:
-        result = float(value.asDouble());
-        return true;
-    case Json::booleanValue:
-        result = value.asBool() ? 1.0f : 0.0f;
-        return true;
-    case Json::stringValue: {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        return value.getString(&begin, &end) && ParseHex(begin, end, result);
-    }
-    default:
-        return false;
-    }
-}
-
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + strlen(key));
-}
-
-const Json::Value* MemberUnlessNull(const Json::Value& object, const char* key)
-{
-    const Json::Value* member = Member(object, key);
-    return member && !member->isNull() ? member : nullptr;
-}
-
-MemberIndex::MemberIndex(const Json::Value& object) : m_object(object)
-{
-    memset(m_first, kNone, sizeof m_first);
-    if (!object.isObject()) {
-        m_indexed = true;
-        return;
-    }
-    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
-        const char* nameEnd = nullptr;
-        const char* name = it.memberName(&nameEnd);
-        size_t length = size_t(nameEnd - name);
-        // No key the index answers for is this long.
-        if (length > kLongestName)
-            continue;
-        if (m_count == kCapacity)
-            return;
-        m_entries[m_count] = Entry{name, &*it, m_first[length]};
-        m_first[length] = m_count++;
-    }
-    m_indexed = true;
-}
-
-const Json::Value* MemberIndex::find(const char* key) const
-{
-    size_t length = strlen(key);
-    if (!m_indexed || length > kLongestName)
-        return Member(m_object, key);
-    for (uint8_t i = m_first[length]; i != kNone; i = m_entries[i].next)
-        if (memcmp(m_entries[i].name, key, length) == 0)
-            return m_entries[i].value;
-    return nullptr;
-}
-
-void FindXY(const Json::Value& object, const Json::Value*& x, const Json::Value*& y)
-{
-    x = nullptr;
-    y = nullptr;
-    if (!object.isObject())
-        return;
-    for (auto it = object.begin(), end = object.end(); it != end && !(x && y); ++it) {
-        const char* nameEnd = nullptr;
-        const char* name = it.memberName(&nameEnd);
-        if (nameEnd - name == 1 && *name == 'x')
-            x = &*it;
-        else if (nameEnd - name == 1 && *name == 'y')
-            y = &*it;
-    }
-}
-
 std::string Describe(const char* kind, size_t index, const std::string& name)
 {
     std::string text = std::string(kind) + " " + std::to_string(index);
@@ -181,170 +94,28 @@ std::string Describe(const char* kind, size_t index, const std::string& name)
 }
 
 // ---------------------------------------------------------------------------
-// Fields
+// FieldProblems
 
-void Fields::fail(const std::string& problem)
+void FieldProblems::fail(const std::string& problem)
 {
     if (m_problem.empty())
         m_problem = problem;
 }
 
-float Fields::number(const char* key, float defaultValue, Range range)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return defaultValue;
-    float result = 0.0f;
-    if (!decode(key, *value, result))
-        return defaultValue;
-    return inRange(key, result, range) ? result : defaultValue;
-}
-
-b2Vec2 Fields::vector(const char* key, b2Vec2 defaultValue, Range range)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return defaultValue;
-    if (value->isNumeric()) {
-        if (value->asDouble() == 0.0)
-            return b2Vec2(0.0f, 0.0f);
-        fail(name(key) + " is not a vector");
-        return defaultValue;
-    }
-    if (!value->isObject()) {
-        fail(name(key) + " is not a vector");
-        return defaultValue;
-    }
-    b2Vec2 v(0.0f, 0.0f);
-    const Json::Value* x = nullptr;
-    const Json::Value* y = nullptr;
-    FindXY(*value, x, y);
-    if ((x && !decode(key, *x, v.x)) || (y && !decode(key, *y, v.y)))
-        return defaultValue;
-    if (!inRange(key, v.x, range) || !inRange(key, v.y, range))
-        return defaultValue;
-    return v;
-}
-
-bool Fields::vertices(const char* key, std::vector<b2Vec2>& result, size_t minCount, size_t maxCount)
-{
-    result.clear();
-    if (failed())
-        return false;
-    const Json::Value* value = member(key);
-    if (value == nullptr || !value->isObject()) {
-        fail(name(key) + " is missing or not an object of \"x\" and \"y\" arrays");
-        return false;
-    }
-    const Json::Value* xs = nullptr;
-    const Json::Value* ys = nullptr;
-    FindXY(*value, xs, ys);
-    if (xs == nullptr || ys == nullptr || !xs->isArray() || !ys->isArray()) {
-        fail(name(key) + " needs \"x\" and \"y\" arrays");
-        return false;
-    }
-    if (xs->size() != ys->size()) {
-        fail(name(key) + " has " + std::to_string(xs->size()) + " x and " + std::to_string(ys->size()) +
-             " y values");
-        return false;
-    }
-    size_t count = xs->size();
-    if (count < minCount || count > maxCount) {
-        fail(name(key) + " has " + std::to_string(count) + " vertices; " +
-             (maxCount == SIZE_MAX ? "at least " + std::to_string(minCount)
-                                   : std::to_string(minCount) + " to " + std::to_string(maxCount)) +
-             " are needed");
-        return false;
-    }
-    result.resize(count);
-    ArrayWalk<const Json::Value> xWalk(*xs), yWalk(*ys);
-    const Json::Value& missing = Json::Value::nullSingleton();
-    for (size_t i = 0; i < count; ++i) {
-        b2Vec2& v = result[i];
-        const Json::Value* x = xWalk.next();
-        const Json::Value* y = yWalk.next();
-        if (!decode(key, x ? *x : missing, v.x) || !decode(key, y ? *y : missing, v.y))
-            return false;
-        if (!inRange(key, v.x, kCoordinateRange) || !inRange(key, v.y, kCoordinateRange))
-            return false;
-    }
-    return true;
-}
-
-bool Fields::flag(const char* key, bool defaultValue)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return defaultValue;
-    if (value->isBool() || value->isNumeric())
-        return value->asBool();
-    fail(name(key) + " is not a boolean");
-    return defaultValue;
-}
-
-int Fields::integer(const char* key, int defaultValue, int low, int high)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return defaultValue;
-    if (!value->isInt() || value->isBool()) {
-        fail(name(key) + " is not an integer");
-        return defaultValue;
-    }
-    int result = value->asInt();
-    if (result < low || result > high) {
-        fail(name(key) + " is " + std::to_string(result) + "; it must be " + std::to_string(low) + " to " +
-             std::to_string(high));
-        return defaultValue;
-    }
-    return result;
-}
-
-std::string Fields::text(const char* key)
-{
-    const Json::Value* value = present(key);
-    if (value == nullptr)
-        return std::string();
-    if (!value->isString()) {
-        fail(name(key) + " is not a string");
-        return std::string();
-    }
-    return value->asString();
-}
-
-const Json::Value* Fields::array(const char* key)
-{
-    if (failed())
-        return nullptr;
-    const Json::Value* value = member(key);
-    if (value == nullptr)
-        return nullptr;
-    if (!value->isArray()) {
-        fail(name(key) + " is not an array");
-        return nullptr;
-    }
-    return value;
-}
-
-std::string Fields::name(const char* key) const
+std::string FieldProblems::name(const char* key) const
 {
     return m_prefix ? "\"" + std::string(m_prefix) + "." + key + "\"" : "\"" + std::string(key) + "\"";
 }
 
-bool Fields::decode(const char* key, const Json::Value& value, float& result)
+void FieldProblems::failNumber(const char* key, bool isString, const char* begin, const char* end)
 {
-    if (DecodeFloat(value, result))
-        return true;
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (value.isString() && value.getString(&begin, &end))
+    if (isString)
         fail(name(key) + " is " + Quote(begin, end) + ", not eight hex digits");
     else
         fail(name(key) + " is not a number");
-    return false;
 }
 
-bool Fields::inRange(const char* key, float f, Range range)
+bool FieldProblems::inRange(const char* key, float f, Range range)
 {
     if (f >= range.low && f <= range.high)
         return true;
@@ -366,56 +137,115 @@ bool IsFiniteInBodyFrame(const b2Body* body, const b2Vec2& worldPoint)
 
 // ---------------------------------------------------------------------------
 // Mass
+//
+// Box2D 2.4.1 computes a dynamic body's mass in single precision, as
+// b2Body::ResetMassData and b2Body::SetMassData do below, and aborts when
+// the rotational inertia left about the centre of mass is not above 0. The
+// checks repeat those computations operation for operation (the library is
+// built for plain SSE arithmetic, without fused multiply-adds, as this code
+// is), so what they refuse is exactly what Box2D would fail on: no margin.
+
+enum class MassFault
+{
+    none,
+    overflow,    // the mass, the centre or the inertia is not finite
+    tinyMass,    // 1 / mass is not finite
+    noInertia,   // Box2D's assertion: no inertia left about the centre
+    tinyInertia, // 1 / inertia about the centre is not finite
+};
+
+struct MassOutcome
+{
+    MassFault fault;
+    float value; // the mass or the inertia that is too small
+};
+
+// b2Body::ResetMassData's running sums, added fixture by fixture in the
+// order of the body's list (newest first).
+struct MassSum
+{
+    float mass = 0.0f;
+    b2Vec2 moment{0.0f, 0.0f};
+    float inertia = 0.0f;
+
+    void add(const b2MassData& data)
+    {
+        mass += data.mass;
+        moment += data.mass * data.center;
+        inertia += data.I;
+    }
+};
 
 namespace {
 
 const char* const kTooSmall = ", too small for Box2D to invert";
 
-// The mass, centre and central inertia b2Body::ResetMassData gives a
-// dynamic body from its fixtures, in the order Box2D sums them.
-struct FixtureMass
+// What ResetMassData makes of the sums of a dynamic body.
+MassOutcome Outcome(const MassSum& sum, bool fixedRotation)
 {
-    float mass = 0.0f;
-    b2Vec2 center{0.0f, 0.0f};
-    float central = 0.0f;
-    bool rotates = false;
-};
-
-// `extra` is a fixture about to be created: Box2D puts it first in the list.
-FixtureMass SumFixtureMass(const b2Body* body, const b2FixtureDef* extra = nullptr)
-{
-    FixtureMass sum;
-    float inertia = 0.0f;
-    auto add = [&](const b2Shape* shape, float density) {
-        if (density == 0.0f)
-            return;
-        b2MassData data;
-        shape->ComputeMass(&data, density);
-        sum.mass += data.mass;
-        sum.center += data.mass * data.center;
-        inertia += data.I;
-    };
-    if (extra)
-        add(extra->shape, extra->density);
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        add(f->GetShape(), f->GetDensity());
+    b2Vec2 center = sum.moment;
     if (sum.mass > 0.0f)
-        sum.center *= 1.0f / sum.mass;
-    sum.rotates = inertia > 0.0f && !body->IsFixedRotation();
-    if (sum.rotates)
-        sum.central = inertia - sum.mass * b2Dot(sum.center, sum.center);
+        center *= 1.0f / sum.mass;
+    bool rotates = sum.inertia > 0.0f && !fixedRotation;
+    if (!std::isfinite(sum.mass) || (rotates && !std::isfinite(sum.inertia)))
+        return {MassFault::overflow, 0.0f};
+    // (An infinite inverse also leaves the centre NaN.)
+    if (sum.mass > 0.0f && !HasFiniteInverse(sum.mass))
+        return {MassFault::tinyMass, sum.mass};
+    if (!center.IsValid())
+        return {MassFault::overflow, 0.0f};
+    if (!rotates)
+        return {MassFault::none, 0.0f};
+    float central = sum.inertia - sum.mass * b2Dot(center, center);
+    if (!(central > 0.0f))
+        return {MassFault::noInertia, central};
+    if (!HasFiniteInverse(central))
+        return {MassFault::tinyInertia, central};
+    return {MassFault::none, 0.0f};
+}
+
+// Why adding a fixture leaves body `bodyIndex` with this outcome.
+std::string FixtureProblem(const MassOutcome& outcome, size_t bodyIndex)
+{
+    if (outcome.fault == MassFault::none)
+        return std::string();
+    std::string body = "body " + std::to_string(bodyIndex);
+    switch (outcome.fault) {
+    case MassFault::none:
+        return std::string();
+    case MassFault::overflow:
+        return "its mass would overflow the mass or rotational inertia of " + body;
+    case MassFault::tinyMass:
+        return "its mass would give " + body + " a mass of " + FormatNumber(outcome.value) + kTooSmall;
+    case MassFault::noInertia:
+        return "its mass would leave " + body + " without rotational inertia about its centre of mass";
+    case MassFault::tinyInertia:
+        return "its mass would give " + body + " a rotational inertia of " + FormatNumber(outcome.value) +
+               " about its centre of mass" + kTooSmall;
+    }
+    return std::string();
+}
+
+// Box2D's sums over a body's fixture list, optionally with a fixture about
+// to be created (CreateFixture puts it first).
+MassSum ListSum(const b2Body* body, const b2FixtureDef* extra = nullptr)
+{
+    MassSum sum;
+    b2MassData data;
+    if (extra && extra->density != 0.0f) {
+        extra->shape->ComputeMass(&data, extra->density);
+        sum.add(data);
+    }
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() == 0.0f)
+            continue;
+        f->GetMassData(&data);
+        sum.add(data);
+    }
     return sum;
 }
 
-// Why Box2D could not invert the mass or inertia of this sum.
-std::string SumProblem(const FixtureMass& sum)
-{
-    if (!std::isfinite(sum.mass) || !sum.center.IsValid() || (sum.rotates && !std::isfinite(sum.central)))
-        return "overflow its mass or rotational inertia";
-    if ((sum.mass > 0.0f && !HasFiniteInverse(sum.mass)) || (sum.rotates && !HasFiniteInverse(sum.central)))
-        return "give it a mass or rotational inertia too small for Box2D to invert";
-    return std::string();
-}
+bool HasNoMass(const b2MassData& data) { return data.mass == 0.0f && data.I == 0.0f; }
 
 } // namespace
 
@@ -425,13 +255,13 @@ std::string MassDataProblem(const b2Body* body, const b2MassData& data)
         return std::string();
     if (data.mass > 0.0f && !HasFiniteInverse(data.mass))
         return "\"massData-mass\" is " + FormatNumber(data.mass) + kTooSmall;
-    if (!compat::IsValidMassData(body, data))
-        return "\"massData-I\" leaves no rotational inertia about \"massData-center\"";
     if (!(data.I > 0.0f) || body->IsFixedRotation())
         return std::string();
     // As b2Body::SetMassData computes it.
     float mass = data.mass > 0.0f ? data.mass : 1.0f;
     float central = data.I - mass * b2Dot(data.center, data.center);
+    if (!(central > 0.0f))
+        return "\"massData-I\" leaves no rotational inertia about \"massData-center\"";
     if (HasFiniteInverse(central))
         return std::string();
     if (data.center.x == 0.0f && data.center.y == 0.0f)
@@ -440,41 +270,130 @@ std::string MassDataProblem(const b2Body* body, const b2MassData& data)
            " about \"massData-center\"" + kTooSmall;
 }
 
-std::string DensityPlan::problem(const b2FixtureDef& def, size_t bodyIndex) const
-{
-    if (!def.shape || !(def.density > 0.0f))
-        return std::string();
-    std::string body = "body " + std::to_string(bodyIndex);
-    b2MassData data;
-    def.shape->ComputeMass(&data, def.density);
-    float mass = m_mass + data.mass;
-    b2Vec2 moment = m_moment + data.mass * data.center;
-    float inertia = m_inertia + data.I;
-    if (!std::isfinite(mass) || !moment.IsValid() || !std::isfinite(inertia))
-        return "its mass would overflow the mass or rotational inertia of " + body;
-    if (mass > 0.0f && !HasFiniteInverse(mass))
-        return "its mass would give " + body + " a mass of " + FormatNumber(mass) + kTooSmall;
-    if (!(inertia > 0.0f) || m_fixedRotation)
-        return std::string();
-    b2Vec2 center = mass > 0.0f ? (1.0f / mass) * moment : moment;
-    float central = inertia - (mass > 0.0f ? mass : 1.0f) * b2Dot(center, center);
-    if (!(central > 1.0e-5f * inertia))
-        return "its mass would leave " + body + " without rotational inertia about its centre of mass";
-    if (!HasFiniteInverse(central))
-        return "its mass would give " + body + " a rotational inertia of " + FormatNumber(central) +
-               " about its centre of mass" + kTooSmall;
-    return std::string();
-}
-
 std::string FixtureMassProblem(const b2Body* body, const b2FixtureDef& def, size_t bodyIndex)
 {
     if (!def.shape || body->GetType() != b2_dynamicBody || !(def.density > 0.0f))
         return std::string();
-    std::string name = "body " + std::to_string(bodyIndex);
-    if (!compat::CanCreateFixture(body, def))
-        return "its mass would leave " + name + " without rotational inertia about its centre of mass";
-    std::string problem = SumProblem(SumFixtureMass(body, &def));
-    return problem.empty() ? problem : "its mass would " + problem + " (" + name + ")";
+    return FixtureProblem(Outcome(ListSum(body, &def), body->IsFixedRotation()), bodyIndex);
+}
+
+// ---------------------------------------------------------------------------
+// DensityPlan
+
+namespace {
+
+// Unit roundoff of single precision.
+constexpr double kRoundoff = 0x1p-24;
+// Past these sizes a float sum stays far from overflow and underflow, so
+// the error bound below holds.
+constexpr double kSafelyLarge = 1.0e37;
+constexpr double kSafelySmall = 1.0e-30;
+
+} // namespace
+
+std::string DensityPlan::problem(const b2FixtureDef& def, size_t bodyIndex)
+{
+    m_candidateValid = false;
+    if (!def.shape || !(def.density > 0.0f))
+        return std::string();
+    def.shape->ComputeMass(&m_candidate, def.density);
+    m_candidateValid = true;
+    if (HasNoMass(m_candidate))
+        return std::string(); // adds nothing to sums that passed already
+    MassOutcome outcome;
+    if (!certainOutcome(outcome)) {
+        if (m_exactBudget >= int64_t(m_masses.size()) + 1) {
+            m_exactBudget -= int64_t(m_masses.size()) + 1;
+            outcome = Outcome(exactSum(), m_fixedRotation);
+        } else {
+            outcome = nearOutcome();
+        }
+    }
+    return FixtureProblem(outcome, bodyIndex);
+}
+
+// Box2D's own float sums with the candidate added: it comes first in the
+// list, then the accepted fixtures newest first.
+MassSum DensityPlan::exactSum() const
+{
+    MassSum sum;
+    sum.add(m_candidate);
+    for (size_t i = m_masses.size(); i-- > 0;)
+        sum.add(m_masses[i]);
+    return sum;
+}
+
+// The sums in double precision with the candidate added, and a bound on how
+// far Box2D's float computation of the inertia about the centre can stray
+// from the exact value (rounding of k terms: each float sum of k terms is
+// within (k - 1) u of its value, and the division, products and squares
+// add a few u more; a factor 2 to spare covers the double arithmetic).
+// Decides when the bound leaves no doubt: everything far from overflow and
+// underflow, and the inertia about the centre farther from 0 than the
+// bound. Terms of either sign (a polygon's inertia can round below 0) make
+// the bound unsound, and are left to the exact sum.
+bool DensityPlan::certainOutcome(MassOutcome& outcome) const
+{
+    const b2MassData& c = m_candidate;
+    if (m_irregular || !(c.mass > 0.0f) || c.I < 0.0f || !std::isfinite(c.mass) || !std::isfinite(c.I) ||
+        !c.center.IsValid())
+        return false;
+    double k = double(m_masses.size() + 1);
+    double g = (k + 10.0) * kRoundoff;
+    if (g > 0.25)
+        return false;
+    g /= 1.0 - g;
+    double mass = m_sums.mass + c.mass;
+    double mx = m_sums.momentX + double(c.mass) * c.center.x;
+    double my = m_sums.momentY + double(c.mass) * c.center.y;
+    double inertia = m_sums.inertia + c.I;
+    double spread = m_sums.spread + double(c.mass) * (std::fabs(c.center.x) + std::fabs(c.center.y));
+    double moment = std::sqrt(mx * mx + my * my);
+    double shift = (mx * mx + my * my) / mass;
+    double limit = kSafelyLarge / (1.0 + g);
+    if (mass > limit || inertia > limit || spread > limit || shift > limit || mass * (1.0 - g) < kSafelySmall)
+        return false;
+    bool rotates = inertia > 0.0 && !m_fixedRotation;
+    if (!rotates) {
+        outcome = {MassFault::none, 0.0f};
+        return true;
+    }
+    double bound = 4.0 * g * (inertia + shift + (2.0 * moment * spread + spread * spread) / mass) + k * 1.0e-37;
+    double central = inertia - shift;
+    if (central - bound > kSafelySmall) {
+        outcome = {MassFault::none, 0.0f};
+        return true;
+    }
+    if (central + bound < 0.0) {
+        outcome = {MassFault::noInertia, float(central)};
+        return true;
+    }
+    return false;
+}
+
+// The outcome as the double sums give it, for bodies past the budget of
+// exact sums; finish() checks Box2D's own sum.
+MassOutcome DensityPlan::nearOutcome() const
+{
+    const b2MassData& c = m_candidate;
+    double mass = m_sums.mass + c.mass;
+    double mx = m_sums.momentX + double(c.mass) * c.center.x;
+    double my = m_sums.momentY + double(c.mass) * c.center.y;
+    double inertia = m_sums.inertia + c.I;
+    double shift = mass > 0.0 ? (mx * mx + my * my) / mass : 0.0;
+    bool rotates = inertia > 0.0 && !m_fixedRotation;
+    if (!(mass <= FLT_MAX) || !(inertia <= FLT_MAX) || !(std::fabs(mx) <= FLT_MAX) || !(std::fabs(my) <= FLT_MAX))
+        return {MassFault::overflow, 0.0f};
+    if (mass > 0.0 && !HasFiniteInverse(float(mass)))
+        return {MassFault::tinyMass, float(mass)};
+    if (!rotates)
+        return {MassFault::none, 0.0f};
+    double central = inertia - shift;
+    if (!(central > 0.0))
+        return {MassFault::noInertia, float(central)};
+    if (!HasFiniteInverse(float(central)))
+        return {MassFault::tinyInertia, float(central)};
+    return {MassFault::none, 0.0f};
 }
 
 void DensityPlan::add(b2Fixture* fixture, float density, const b2FixtureDef& def)
@@ -485,13 +404,22 @@ void DensityPlan::add(b2Fixture* fixture, float density, const b2FixtureDef& def
     b2Fixture* newest = fixture->GetBody()->GetFixtureList();
     if (newest != fixture)
         m_pending.push_back({newest, density});
-    if (def.shape) {
-        b2MassData data;
-        def.shape->ComputeMass(&data, density);
-        m_mass += data.mass;
-        m_moment += data.mass * data.center;
-        m_inertia += data.I;
-    }
+    // Edges and chains (made without def.shape) have no mass.
+    if (!m_candidateValid && !def.shape)
+        return;
+    if (!m_candidateValid)
+        def.shape->ComputeMass(&m_candidate, density);
+    m_candidateValid = false;
+    const b2MassData& c = m_candidate;
+    if (HasNoMass(c))
+        return;
+    m_masses.push_back(c);
+    m_irregular = m_irregular || c.mass < 0.0f || c.I < 0.0f;
+    m_sums.mass += c.mass;
+    m_sums.momentX += double(c.mass) * c.center.x;
+    m_sums.momentY += double(c.mass) * c.center.y;
+    m_sums.inertia += c.I;
+    m_sums.spread += double(c.mass) * (std::fabs(c.center.x) + std::fabs(c.center.y));
 }
 
 std::string DensityPlan::finish(b2Body* body)
@@ -500,28 +428,21 @@ std::string DensityPlan::finish(b2Body* body)
         return std::string();
     for (const auto& entry : m_pending)
         entry.first->SetDensity(entry.second);
-    // Box2D's sum over the fixture list, checked by the bridge: a dense
-    // edge has no mass, so it only triggers the check.
-    b2EdgeShape nothing;
-    nothing.SetTwoSided(b2Vec2(0.0f, 0.0f), b2Vec2(1.0f, 0.0f));
-    b2FixtureDef probe;
-    probe.shape = &nothing;
-    probe.density = 1.0f;
-    std::string problem;
-    if (!compat::CanCreateFixture(body, probe)) {
-        problem = "its fixtures leave it no rotational inertia about its centre of mass";
-    } else {
-        std::string sumProblem = SumProblem(SumFixtureMass(body));
-        if (!sumProblem.empty())
-            problem = "its fixtures " + sumProblem;
+    // Box2D's own sum over the fixture list as it now stands. Each fixture
+    // was checked as it came, so this only fails for fixtures that were
+    // past the budget of exact sums and decided on the double sums.
+    MassOutcome outcome = Outcome(ListSum(body), body->IsFixedRotation());
+    if (outcome.fault == MassFault::none) {
+        body->ResetMassData();
+        return std::string();
     }
-    if (!problem.empty()) {
-        for (const auto& entry : m_pending)
-            entry.first->SetDensity(0.0f);
-        return problem;
-    }
-    body->ResetMassData();
-    return problem;
+    for (const auto& entry : m_pending)
+        entry.first->SetDensity(0.0f);
+    if (outcome.fault == MassFault::noInertia)
+        return "its fixtures leave it no rotational inertia about its centre of mass";
+    if (outcome.fault == MassFault::overflow)
+        return "its fixtures overflow its mass or rotational inertia";
+    return "its fixtures give it a mass or rotational inertia too small for Box2D to invert";
 }
 
 } // namespace worldjson

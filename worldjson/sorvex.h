@@ -11,7 +11,14 @@
 // object's place in m_readBodies / m_readJoints is null so indices stay
 // aligned. getReadProblems() lists what the last read skipped.
 //
-// Depends on Box2D (through the bridge in physics/) and JsonCpp only.
+// Documents read from text are parsed with simdjson, and with JsonCpp where
+// simdjson does not take them (JsonCpp tolerates more, and gives the
+// messages of a document that does not parse); the world is built straight
+// from the parsed document, by one reader over either kind of value
+// (worldjson/json_values.h), so both give the same world, names, messages
+// and refusals. Json::Value input (j2b2World) and writing use JsonCpp.
+//
+// Depends on Box2D (through the bridge in physics/), JsonCpp and simdjson.
 #pragma once
 
 #include "physics/compat.h"
@@ -64,11 +71,12 @@ public:
     // A new world owned by the caller, or null when the document could not
     // be opened or parsed or is not a world at all.
     //
-    // The text is parsed where it lies, never copied. readFromFile holds the
-    // file's text once and frees it as soon as it is parsed, before the
-    // world is built; so does readFromString with a text moved into it
-    // (readFromString(std::move(text)) leaves text empty, parsed or not). A
-    // text passed as it is stays the caller's, untouched.
+    // readFromFile holds the file's text once and frees it as soon as it is
+    // parsed, before the world is built; so does readFromString with a text
+    // moved into it (readFromString(std::move(text)) leaves text empty,
+    // parsed or not), whose comments are blanked in place. A text passed as
+    // it is stays the caller's, untouched: it is parsed from a copy, freed
+    // once parsed.
     b2World* readFromFile(const char* filename);
     b2World* readFromString(const std::string& text);
     b2World* readFromString(std::string&& text);
@@ -113,7 +121,10 @@ public:
     };
 
 private:
+    // The reader over a parsed document of either kind (worldjson/json_values.h).
+    template <class Value>
     class Reader;
+    template <class Value>
     friend class Reader;
     // Fills a Json::Value, or the lighter tree that writeToString renders.
     template <class Value>
@@ -125,8 +136,12 @@ private:
     // Drops the names and records kept for the objects of a world that is
     // about to be deleted.
     void forgetObjectsOf(b2World* world);
-    // Builds the world from a parsed document, releasing its objects as it goes.
-    b2World* readDocument(Json::Value& root);
+    // Builds the world from a parsed document.
+    template <class Value>
+    b2World* readDocument(const Value& root);
+    // Parses a document's text (padded for simdjson) and builds its world;
+    // `source` names the file in messages (null: a string).
+    b2World* readText(std::string& text, size_t size, const char* source, bool release);
 
     bool m_numericFloats;
     std::map<b2Body*, int> m_bodyIndexMap;

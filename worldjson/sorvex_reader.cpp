@@ -1,21 +1,28 @@
 // Reading: a JSON document to a new world, plus the lookups by name.
 //
 // Documents are outside input. Every value is checked for its JSON type and
-// its range before Box2D sees it (Box2D 2.4.1 aborts on bad arguments, and
-// JsonCpp's accessors throw on wrong types); the checks live in
-// document_checks.h, and this file builds what passed them. An object that
-// fails a check is skipped with one line on standard output.
+// its range before Box2D sees it (Box2D 2.4.1 aborts on bad arguments); the
+// checks live in document_checks.h and document_fields.h, and this file
+// builds what passed them, from a simdjson document or a JsonCpp tree alike
+// (json_values.h). An object that fails a check is skipped with one line on
+// standard output.
 #include "worldjson/sorvex.h"
 
 #include "physics/two_sided.h"
 #include "worldjson/document_checks.h"
+#include "worldjson/document_fields.h"
 #include "worldjson/document_files.h"
+#include "worldjson/document_text.h"
+#include "worldjson/json_values.h"
 #include "worldjson/value_limits.h"
 #include "worldjson/world_limits.h"
+
+#include <sys/mman.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -23,39 +30,19 @@ using namespace worldjson;
 
 namespace {
 
-bool IsGearJoint(const Json::Value& joint)
+// A joint whose "type" is "gear" (read in the second pass).
+template <class Value>
+bool IsGearJoint(const Value& joint)
 {
-    const Json::Value* type = Member(joint, "type");
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    return type && type->isString() && type->getString(&begin, &end) && end - begin == 4 &&
-           memcmp(begin, "gear", 4) == 0;
+    Value type = Member(joint, "type");
+    return type.exists() && type.isString() && type.string() == "gear";
 }
 
-// Moves the elements of an array that come before its first null (the ones
-// a read takes) out of the document, and frees the array. The elements'
-// objects stay where the parser put them, each right after the array's
-// node for it; with those nodes gone, the memory of objects released one
-// after another joins into runs the world can be built in (Box2D takes its
-// memory in blocks of 16 kB, more than one body object holds).
-std::vector<Json::Value> TakeElements(Json::Value* array)
+// The number of elements of an array; 0 for no value.
+template <class Value>
+size_t SizeOf(const Value& array)
 {
-    std::vector<Json::Value> elements;
-    if (array == nullptr)
-        return elements;
-    size_t count = 0;
-    ArrayWalk<Json::Value> counter(*array);
-    for (Json::ArrayIndex i = 0; i < array->size(); ++i, ++count) {
-        const Json::Value* value = counter.next();
-        if (value == nullptr || value->isNull())
-            break;
-    }
-    elements.reserve(count);
-    ArrayWalk<Json::Value> walk(*array);
-    for (size_t i = 0; i < count; ++i)
-        elements.push_back(std::move(*walk.next()));
-    *array = Json::Value();
-    return elements;
+    return array.exists() ? array.size() : 0;
 }
 
 } // namespace
@@ -63,6 +50,7 @@ std::vector<Json::Value> TakeElements(Json::Value* array)
 // ---------------------------------------------------------------------------
 // The reader proper: the state of one read and its checks.
 
+template <class Value>
 class Sorvex::Reader
 {
 public:
@@ -70,15 +58,13 @@ public:
 
     // Builds the world into `world` (set as soon as it exists, so a caller
     // can delete what was half built if anything throws).
-    // The document's body and joint objects are released as they are built,
-    // so the world reuses their memory.
-    void world(Json::Value& root, b2World*& world);
-    b2Body* body(b2World* world, const Json::Value& value, size_t index);
+    void world(const Value& root, b2World*& world);
+    b2Body* body(b2World* world, const Value& value, size_t index);
     // With a plan (a dynamic body being read), the fixture is created
     // without density and the plan gives it its density later.
-    b2Fixture* fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
+    b2Fixture* fixture(b2Body* body, const Value& value, size_t bodyIndex, size_t index,
                        DensityPlan* plan = nullptr);
-    b2Joint* joint(b2World* world, const Json::Value& value, size_t index);
+    b2Joint* joint(b2World* world, const Value& value, size_t index);
 
 private:
     // Prints the reason an object was skipped and keeps it for the caller.
@@ -88,18 +74,41 @@ private:
         printf("%s\n", line.c_str());
         m_owner.m_readProblems.push_back(line);
     }
-    // Skips that the format defines as silent: only kept for the caller.
-    void skipQuietly(const std::string& object, const std::string& problem)
+
+    // The elements after the first null one of an array, at `nullIndex`:
+    // reading never gets to them, so when any of them is not null they are
+    // reported in one line.
+    void skipAfterNull(const char* kind, const char* kinds, const std::string& owner, const Value& array,
+                       size_t nullIndex)
     {
-        m_owner.m_readProblems.push_back("Skipped " + object + ": " + problem);
+        if (!array.exists() || nullIndex + 1 >= array.size())
+            return;
+        typename Value::Elements elements(array);
+        bool lostAny = false;
+        for (size_t i = 0; i < array.size(); ++i) {
+            Value element = elements.next();
+            lostAny = lostAny || (i > nullIndex && !element.isNull());
+        }
+        if (!lostAny)
+            return;
+        size_t lost = array.size() - nullIndex - 1;
+        std::string first = std::to_string(nullIndex + 1);
+        std::string object = lost == 1 ? std::string(kind) + " " + first
+                                       : std::string(kinds) + " " + first + " to " + std::to_string(nullIndex + lost);
+        skip(object + owner, std::string(lost == 1 ? "it comes" : "they come") + " after the null element " +
+                                 std::to_string(nullIndex) + ", which ends the \"" + kind + "\" array");
     }
 
-    bool readJointBodies(Fields& fields, b2JointDef& def, int bodyA, int bodyB);
+    bool readJointBodies(Fields<Value>& fields, b2JointDef& def, int bodyA, int bodyB);
 
     Sorvex& m_owner;
+    // Terms of Box2D's mass sums that fixture checks may add up exactly
+    // (DensityPlan): about a tenth of a second's work.
+    int64_t m_exactMassTerms = int64_t(1) << 26;
 };
 
-void Sorvex::Reader::world(Json::Value& root, b2World*& world)
+template <class Value>
+void Sorvex::Reader<Value>::world(const Value& root, b2World*& world)
 {
     world = nullptr;
     m_owner.m_readBodies.clear();
@@ -110,15 +119,15 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
         skip("world", "the document is not a JSON object");
         return;
     }
-    Fields fields(root);
+    Fields<Value> fields(root);
     b2Vec2 gravity = fields.vector("gravity", b2Vec2(0.0f, 0.0f), kCoordinateRange);
     bool allowSleep = fields.flag("allowSleep", false);
     bool autoClearForces = fields.flag("autoClearForces", false);
     bool warmStarting = fields.flag("warmStarting", false);
     bool continuousPhysics = fields.flag("continuousPhysics", false);
     bool subStepping = fields.flag("subStepping", false);
-    Json::Value* bodies = const_cast<Json::Value*>(fields.array("body"));
-    Json::Value* joints = const_cast<Json::Value*>(fields.array("joint"));
+    Value bodies = fields.array("body");
+    Value joints = fields.array("joint");
     if (fields.failed()) {
         skip("world", fields.problem());
         return;
@@ -151,24 +160,33 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
     if (noted)
         printf("Recreated behaviour may differ from original.\n");
 
-    // Each object is released once it is built, so the world reuses its
-    // memory.
-    std::vector<Json::Value> bodyValues = TakeElements(bodies);
-    for (size_t i = 0; i < bodyValues.size(); ++i) {
-        m_owner.m_readBodies.push_back(body(world, bodyValues[i], i));
-        bodyValues[i] = Json::Value();
+    // Each array is read up to its first null element.
+    size_t bodyCount = 0;
+    typename Value::Elements bodyValues(bodies);
+    for (size_t size = SizeOf(bodies); bodyCount < size; ++bodyCount) {
+        Value value = bodyValues.next();
+        if (value.isNull())
+            break;
+        m_owner.m_readBodies.push_back(body(world, value, bodyCount));
     }
-    std::vector<Json::Value> jointValues = TakeElements(joints);
+    skipAfterNull("body", "bodies", "", bodies, bodyCount);
     // Gear joints after the others, so the joints they couple exist.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < jointValues.size(); ++i) {
-            Json::Value& value = jointValues[i];
-            if (!value.isNull() && IsGearJoint(value) == (pass == 1)) {
-                m_owner.m_readJoints.push_back(joint(world, value, i));
-                value = Json::Value();
-            }
-        }
+    size_t jointCount = 0;
+    typename Value::Elements jointValues(joints);
+    for (size_t size = SizeOf(joints); jointCount < size; ++jointCount) {
+        Value value = jointValues.next();
+        if (value.isNull())
+            break;
+        if (!IsGearJoint(value))
+            m_owner.m_readJoints.push_back(joint(world, value, jointCount));
     }
+    typename Value::Elements gearValues(joints);
+    for (size_t i = 0; i < jointCount; ++i) {
+        Value value = gearValues.next();
+        if (IsGearJoint(value))
+            m_owner.m_readJoints.push_back(joint(world, value, i));
+    }
+    skipAfterNull("joint", "joints", "", joints, jointCount);
 
     // The first step pairs every proxy with every proxy its box overlaps,
     // in buffers Box2D cannot grow past a bound (see value_limits.h). Only
@@ -184,13 +202,14 @@ void Sorvex::Reader::world(Json::Value& root, b2World*& world)
     }
 }
 
-b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t index)
+template <class Value>
+b2Body* Sorvex::Reader<Value>::body(b2World* world, const Value& value, size_t index)
 {
     if (!value.isObject()) {
         skip(Describe("body", index, ""), "it is not an object");
         return nullptr;
     }
-    Fields fields(value);
+    Fields<Value> fields(value);
     std::string name = fields.text("name");
     if (fields.failed()) {
         skip(Describe("body", index, ""), fields.problem());
@@ -216,7 +235,7 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
     massData.mass = fields.number("massData-mass", 0.0f, kMassRange);
     massData.center = fields.vector("massData-center", b2Vec2(0.0f, 0.0f), kCoordinateRange);
     massData.I = fields.number("massData-I", 0.0f, kInertiaRange);
-    const Json::Value* fixtures = fields.array("fixture");
+    Value fixtures = fields.array("fixture");
 
     if (fields.failed()) {
         skip(Describe("body", index, name), fields.problem());
@@ -252,15 +271,17 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
     if (!name.empty())
         m_owner.m_bodyNames[body] = name;
 
-    if (fixtures) {
-        DensityPlan plan(def.fixedRotation);
-        ArrayWalk<const Json::Value> walk(*fixtures);
-        for (Json::ArrayIndex i = 0; i < fixtures->size(); ++i) {
-            const Json::Value* value = walk.next();
-            if (value == nullptr || value->isNull())
+    if (fixtures.exists()) {
+        DensityPlan plan(def.fixedRotation, m_exactMassTerms);
+        size_t count = 0;
+        typename Value::Elements fixtureValues(fixtures);
+        for (size_t size = SizeOf(fixtures); count < size; ++count) {
+            Value value = fixtureValues.next();
+            if (value.isNull())
                 break;
-            fixture(body, *value, index, i, dynamic ? &plan : nullptr);
+            fixture(body, value, index, count, dynamic ? &plan : nullptr);
         }
+        skipAfterNull("fixture", "fixtures", " of body " + std::to_string(index), fixtures, count);
         std::string fixtureProblem = plan.finish(body);
         if (!fixtureProblem.empty()) {
             m_owner.m_bodyNames.erase(body);
@@ -277,8 +298,9 @@ b2Body* Sorvex::Reader::body(b2World* world, const Json::Value& value, size_t in
     return body;
 }
 
-b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_t bodyIndex, size_t index,
-                                   DensityPlan* plan)
+template <class Value>
+b2Fixture* Sorvex::Reader<Value>::fixture(b2Body* body, const Value& value, size_t bodyIndex, size_t index,
+                                          DensityPlan* plan)
 {
     std::string name;
     // Named only when something is skipped.
@@ -287,7 +309,7 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         skip(object(), "it is not an object");
         return nullptr;
     }
-    Fields fields(value);
+    Fields<Value> fields(value);
     name = fields.text("name");
 
     b2FixtureDef def;
@@ -302,7 +324,7 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
     static const char* const kShapes[] = {"circle", "edge", "loop", "chain", "polygon"};
     const char* shapeKey = nullptr;
     for (const char* key : kShapes) {
-        if (fields.member(key)) {
+        if (fields.member(key).exists()) {
             shapeKey = key;
             break;
         }
@@ -312,16 +334,16 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
         return nullptr;
     }
     if (shapeKey == nullptr) {
-        skipQuietly(object(), "it has no shape");
+        skip(object(), "it has no shape");
         return nullptr;
     }
-    const Json::Value& shapeValue = *fields.member(shapeKey);
+    Value shapeValue = fields.member(shapeKey);
     if (!shapeValue.isObject()) {
         skip(object(), "\"" + std::string(shapeKey) + "\" is not an object");
         return nullptr;
     }
 
-    Fields shape(shapeValue, shapeKey);
+    Fields<Value> shape(shapeValue, shapeKey);
     b2CircleShape circle;
     b2PolygonShape polygon;
     compat::Edge23 edge;
@@ -407,7 +429,8 @@ b2Fixture* Sorvex::Reader::fixture(b2Body* body, const Json::Value& value, size_
 
 // Sets the definition's bodies from the read bodies; false with a problem
 // when either was skipped or both are the same body.
-bool Sorvex::Reader::readJointBodies(Fields& fields, b2JointDef& def, int bodyA, int bodyB)
+template <class Value>
+bool Sorvex::Reader<Value>::readJointBodies(Fields<Value>& fields, b2JointDef& def, int bodyA, int bodyB)
 {
     def.bodyA = m_owner.m_readBodies[size_t(bodyA)];
     def.bodyB = m_owner.m_readBodies[size_t(bodyB)];
@@ -446,13 +469,14 @@ bool IsGearable(const b2Joint* joint)
 
 } // namespace
 
-b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t index)
+template <class Value>
+b2Joint* Sorvex::Reader<Value>::joint(b2World* world, const Value& value, size_t index)
 {
     if (!value.isObject()) {
         skip(Describe("joint", index, ""), "it is not an object");
         return nullptr;
     }
-    Fields fields(value);
+    Fields<Value> fields(value);
     std::string name = fields.text("name");
     auto object = [&] { return Describe("joint", index, name); };
     int bodyA = fields.integer("bodyA", 0, INT_MIN, INT_MAX);
@@ -463,12 +487,15 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
     }
     size_t bodyCount = m_owner.m_readBodies.size();
     if (unsigned(bodyA) >= bodyCount || unsigned(bodyB) >= bodyCount) {
-        skipQuietly(object(), "\"bodyA\" or \"bodyB\" is not the index of a body");
+        bool first = unsigned(bodyA) >= bodyCount;
+        skip(object(), std::string(first ? "\"bodyA\" (" : "\"bodyB\" (") + std::to_string(first ? bodyA : bodyB) +
+                           ") is not the index of a body");
         return nullptr;
     }
 
-    const Json::Value* typeValue = fields.member("type");
-    std::string type = typeValue && typeValue->isString() ? typeValue->asString() : std::string();
+    Value typeValue = fields.member("type");
+    std::string type = typeValue.exists() && typeValue.isString() ? std::string(typeValue.string()) : std::string();
+    const char* typeBegin = type.data();
     const b2Vec2 zero(0.0f, 0.0f);
     JointDefs defs;
     b2JointDef* def = nullptr;
@@ -492,7 +519,7 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         b2PrismaticJointDef& d = defs.prismatic;
         d.localAnchorA = fields.vector("anchorA", zero, kCoordinateRange);
         d.localAnchorB = fields.vector("anchorB", zero, kCoordinateRange);
-        d.localAxisA = fields.member("localAxisA") ? fields.vector("localAxisA", zero, kCoordinateRange)
+        d.localAxisA = fields.member("localAxisA").exists() ? fields.vector("localAxisA", zero, kCoordinateRange)
                                                    : fields.vector("localAxis1", zero, kCoordinateRange);
         d.referenceAngle = fields.number("refAngle", 0.0f, kSignedRange);
         d.enableLimit = fields.flag("enableLimit", false);
@@ -598,7 +625,13 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
         d.maxLength = fields.number("maxLength", 0.0f, Range{0.0f, FLT_MAX});
         def = &d;
     } else {
-        skipQuietly(object(), "\"type\" is not a joint kind of the format");
+        if (!typeValue.exists())
+            skip(object(), "it has no \"type\"");
+        else if (!typeValue.isString())
+            skip(object(), "\"type\" is not a string");
+        else
+            skip(object(), "\"type\" is " + Quote(typeBegin, typeBegin + type.size()) +
+                               ", not a joint kind of the format");
         return nullptr;
     }
 
@@ -657,11 +690,13 @@ b2Joint* Sorvex::Reader::joint(b2World* world, const Json::Value& value, size_t 
 
 // ---------------------------------------------------------------------------
 // Entry points. Nothing below lets an exception out: the checks above are
-// meant to leave JsonCpp nothing to throw on, and this is the last guard.
+// meant to leave JsonCpp and simdjson nothing to throw on, and this is the
+// last guard.
 
-b2World* Sorvex::readDocument(Json::Value& root)
+template <class Value>
+b2World* Sorvex::readDocument(const Value& root)
 {
-    Reader reader(*this);
+    Reader<Value> reader(*this);
     b2World* world = nullptr;
     try {
         reader.world(root, world);
@@ -694,15 +729,19 @@ void Sorvex::forgetObjectsOf(b2World* world)
 
 namespace {
 
-// Parses text with comments collected; false (with the messages) on failure.
-// JsonCpp parses the characters in place: its parse of a std::string would
-// copy the whole text first and keep the copy as long as the parser lives.
-// The messages point into the text, so it must still exist here.
-bool Parse(const std::string& text, Json::Value& root, std::string& errors)
+// Deeper documents are left to JsonCpp, which decides how deep it reads
+// (it gives up past 1000 levels, simdjson past 1024 by default).
+constexpr size_t k_simdjsonMaxDepth = 960;
+
+// Parses text with JsonCpp, comments collected; false (with the messages)
+// on failure. JsonCpp parses the characters in place: its parse of a
+// std::string would copy the whole text first. The messages point into the
+// text, so it must still exist here.
+bool ParseWithJsonCpp(const char* text, size_t size, Json::Value& root, std::string& errors)
 {
     Json::Reader reader;
     try {
-        if (reader.parse(text.data(), text.data() + text.size(), root, true))
+        if (reader.parse(text, text + size, root, true))
             return true;
         errors = reader.getFormattedErrorMessages();
     } catch (const std::exception& error) {
@@ -715,7 +754,109 @@ bool Parse(const std::string& text, Json::Value& root, std::string& errors)
 // Frees a text's memory (clear() alone keeps it).
 void Release(std::string& text) { std::string().swap(text); }
 
+// A read touches its large buffers (the text, simdjson's tape, strings and
+// index of structural characters) once each, and the kernel faulting them
+// in 4 kB at a time cost more than parsing them (100 000 bodies: 150 ms of
+// simdjson's 210, against 60 with huge pages). Where the kernel gives huge
+// pages on request, ask for them, for the part of the buffer that covers
+// whole huge pages.
+// Texts from this size on: below it the pages saved are too few to matter,
+// and a huge page only partly used would count whole in the resident size.
+constexpr size_t k_hugePagesFrom = size_t(8) << 20;
+
+void PreferHugePages(const void* buffer, size_t size)
+{
+#if defined(MADV_HUGEPAGE)
+    const uintptr_t kHugePage = uintptr_t(2) << 20;
+    if (buffer == nullptr || size < k_hugePagesFrom)
+        return;
+    uintptr_t begin = (uintptr_t(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+    uintptr_t end = (uintptr_t(buffer) + size) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
+
+// simdjson's buffers for a text of `size` bytes, each at least as large as
+// given here (its document's tape holds 8 bytes and its string buffer 5/3
+// of a byte per byte of text, its index 4 bytes per byte; the members are
+// public, if marked as simdjson's own). The parser makes its document's
+// buffers only as it parses, unless they are there already.
+void PreferHugePages(simdjson::dom::parser& parser, size_t size)
+{
+    if (size < k_hugePagesFrom)
+        return;
+    if (parser.doc.capacity() < size && parser.doc.allocate(size) != simdjson::SUCCESS)
+        return;
+    PreferHugePages(parser.doc.tape.get(), size * 8);
+    PreferHugePages(parser.doc.string_buf.get(), size / 3 * 5);
+    if (parser.implementation)
+        PreferHugePages(parser.implementation->structural_indexes.get(), size * 4);
+}
+
+// A copy of text with kTextPadding bytes after it.
+void PaddedCopy(const char* text, size_t size, std::string& copy)
+{
+    copy.reserve(size + kTextPadding);
+    PreferHugePages(copy.data(), size + kTextPadding);
+    copy.assign(text, size);
+    copy.resize(size + kTextPadding);
+}
+
+// Gives text kTextPadding bytes after its end, copying it when it has no
+// room for them.
+void Pad(std::string& text)
+{
+    size_t size = text.size();
+    if (text.capacity() < size + kTextPadding) {
+        std::string padded;
+        PaddedCopy(text.data(), size, padded);
+        text.swap(padded);
+        return;
+    }
+    text.resize(size + kTextPadding);
+}
+
 } // namespace
+
+// Text holds the document in its first `size` bytes and has kTextPadding
+// more after them. Comments are blanked in place and simdjson parses the
+// result; its document holds copies of the strings, so the text is freed
+// (when `release`) before the world is built. What simdjson does not take,
+// JsonCpp reads: it tolerates more (text after the root value, invalid
+// UTF-8, raw control characters in strings, and more), and its messages are
+// the ones a document that does not parse gives.
+b2World* Sorvex::readText(std::string& text, size_t size, const char* source, bool release)
+{
+    bool simdjsonMayRead = BlankComments(&text[0], size);
+    if (simdjsonMayRead) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        bool allocated = !parser.allocate(size, k_simdjsonMaxDepth);
+        if (allocated)
+            PreferHugePages(parser, size);
+        if (allocated && !parser.parse(text.data(), size, false).get(root)) {
+            if (release)
+                Release(text);
+            return readDocument(SimdValue(root));
+        }
+    }
+    Json::Value root;
+    std::string errors;
+    if (!ParseWithJsonCpp(text.data(), size, root, errors)) {
+        if (source)
+            printf("Failed to parse %s\n%s", source, errors.c_str());
+        else
+            printf("Failed to parse string\n%s", errors.c_str());
+        return nullptr;
+    }
+    if (release)
+        Release(text);
+    return readDocument(JsonCppValue(&root));
+}
 
 b2World* Sorvex::readFromFile(const char* filename)
 {
@@ -724,53 +865,40 @@ b2World* Sorvex::readFromFile(const char* filename)
     std::string text;
     if (!ReadDocumentFile(filename, text))
         return nullptr;
-    Json::Value root;
-    std::string errors;
-    if (!Parse(text, root, errors)) {
-        printf("Failed to parse %s\n%s", filename, errors.c_str());
-        return nullptr;
-    }
-    // The tree holds everything now; the world is built in the text's place.
-    Release(text);
-    return readDocument(root);
+    size_t size = text.size();
+    Pad(text);
+    return readText(text, size, filename, true);
 }
 
 b2World* Sorvex::readFromString(const std::string& text)
 {
-    Json::Value root;
-    std::string errors;
-    if (!Parse(text, root, errors)) {
-        printf("Failed to parse string\n%s", errors.c_str());
-        return nullptr;
-    }
-    return readDocument(root);
+    // Comments are blanked in a copy: the caller's text stays as it is.
+    std::string copy;
+    PaddedCopy(text.data(), text.size(), copy);
+    return readText(copy, text.size(), nullptr, true);
 }
 
 b2World* Sorvex::readFromString(std::string&& text)
 {
-    Json::Value root;
-    std::string errors;
-    bool parsed = Parse(text, root, errors);
+    size_t size = text.size();
+    Pad(text);
+    b2World* world = readText(text, size, nullptr, true);
     Release(text);
-    if (!parsed) {
-        printf("Failed to parse string\n%s", errors.c_str());
-        return nullptr;
-    }
-    return readDocument(root);
+    return world;
 }
 
 b2World* Sorvex::j2b2World(Json::Value root)
 {
-    return readDocument(root);
+    return readDocument(JsonCppValue(&root));
 }
 
 b2Body* Sorvex::j2b2Body(b2World* world, Json::Value value)
 {
     if (world == nullptr)
         return nullptr;
-    Reader reader(*this);
+    Reader<JsonCppValue> reader(*this);
     try {
-        return reader.body(world, value, m_readBodies.size());
+        return reader.body(world, JsonCppValue(&value), m_readBodies.size());
     } catch (const std::exception& error) {
         printf("Could not read body: %s\n", error.what());
         return nullptr;
@@ -781,10 +909,10 @@ b2Fixture* Sorvex::j2b2Fixture(b2Body* body, Json::Value value)
 {
     if (body == nullptr)
         return nullptr;
-    Reader reader(*this);
+    Reader<JsonCppValue> reader(*this);
     size_t fixtureCount = size_t(compat::CountFixturesWithoutTwins(body));
     try {
-        return reader.fixture(body, value, size_t(lookupBodyIndex(body)), fixtureCount);
+        return reader.fixture(body, JsonCppValue(&value), size_t(lookupBodyIndex(body)), fixtureCount);
     } catch (const std::exception& error) {
         printf("Could not read fixture: %s\n", error.what());
         return nullptr;
@@ -795,9 +923,9 @@ b2Joint* Sorvex::j2b2Joint(b2World* world, Json::Value value)
 {
     if (world == nullptr)
         return nullptr;
-    Reader reader(*this);
+    Reader<JsonCppValue> reader(*this);
     try {
-        return reader.joint(world, value, m_readJoints.size());
+        return reader.joint(world, JsonCppValue(&value), m_readJoints.size());
     } catch (const std::exception& error) {
         printf("Could not read joint: %s\n", error.what());
         return nullptr;
@@ -817,34 +945,42 @@ float Sorvex::hexToFloat(std::string text)
 
 float Sorvex::jsonToFloat(const char* name, Json::Value& value, float defaultValue)
 {
-    const Json::Value* member = MemberUnlessNull(value, name);
+    JsonCppValue member = MemberUnlessNull(JsonCppValue(&value), name);
     float result = defaultValue;
-    if (member == nullptr || !DecodeFloat(*member, result))
+    if (!member.exists() || !DecodeFloat(member, result))
         return defaultValue;
     return result;
 }
 
 b2Vec2 Sorvex::jsonToVec(const char* name, Json::Value& value, int index, b2Vec2 defaultValue)
 {
-    const Json::Value* member = MemberUnlessNull(value, name);
-    if (member == nullptr)
+    JsonCppValue member = MemberUnlessNull(JsonCppValue(&value), name);
+    if (!member.exists())
         return defaultValue;
     b2Vec2 v(0.0f, 0.0f);
+    JsonCppValue x = MemberUnlessNull(member, "x");
+    JsonCppValue y = MemberUnlessNull(member, "y");
     if (index < 0) {
-        if (!member->isObject())
-            return member->type() == Json::intValue ? v : defaultValue;
-        Json::Value& object = const_cast<Json::Value&>(*member);
-        v.x = jsonToFloat("x", object, 0.0f);
-        v.y = jsonToFloat("y", object, 0.0f);
+        if (!member.isObject())
+            return member.kind() == JsonKind::integer ? v : defaultValue;
+        if (x.exists() && !DecodeFloat(x, v.x))
+            v.x = 0.0f;
+        if (y.exists() && !DecodeFloat(y, v.y))
+            v.y = 0.0f;
         return v;
     }
-    const Json::Value* xs = MemberUnlessNull(*member, "x");
-    const Json::Value* ys = MemberUnlessNull(*member, "y");
-    Json::ArrayIndex i = Json::ArrayIndex(index);
-    if (xs && xs->isArray() && i < xs->size() && !DecodeFloat((*xs)[i], v.x))
-        v.x = 0.0f;
-    if (ys && ys->isArray() && i < ys->size() && !DecodeFloat((*ys)[i], v.y))
-        v.y = 0.0f;
+    // Element index of each array (a null one, or none, reads as 0).
+    auto element = [index](const JsonCppValue& array, float& result) {
+        if (!array.exists() || !array.isArray() || size_t(index) >= array.size())
+            return;
+        JsonCppValue::Elements elements(array);
+        for (int i = 0; i < index; ++i)
+            elements.next();
+        if (!DecodeFloat(elements.next(), result))
+            result = 0.0f;
+    };
+    element(x, v.x);
+    element(y, v.y);
     return v;
 }
 

@@ -11,7 +11,8 @@
 //
 // The framework's overhead over a bare world step is counted in
 // instructions by bench/overhead under valgrind.
-#include "framework/test.h"
+#include "scenes/registry.h"
+#include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -147,10 +148,11 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("frame benchmark");
+    InstallGlDrawTarget();
     SetScreenTextWindowSize(640, 480); // as the program's reshape callback does
     SetWorldView();
 
-    for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
+    for (int row = 0; row < SceneCount(); ++row) {
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
             const char* drawing = every ? "/every_option" : "/default";
@@ -159,7 +161,7 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
+    for (int row = 0; row < SceneCount(); ++row) {
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
             const char* drawing = every ? "/every_option" : "/default";

@@ -20,7 +20,7 @@
 // around a world with nothing in it.
 //
 // Outside valgrind the program only runs the steps.
-#include "framework/test.h"
+#include "scenes/registry.h"
 
 #include <valgrind/callgrind.h>
 
@@ -63,7 +63,7 @@ void StepBare(Test* scene, const Settings& settings, bool recordNothing)
     for (int i = 0; i < k_steps; ++i) {
         if (recordNothing)
             scene->m_pointCount = k_maxContactPoints;
-        scene->m_world->Step(dt, settings.velocityIterations, settings.positionIterations);
+        compat::StepWorld(scene->m_world, dt, settings.velocityIterations, settings.positionIterations);
     }
 }
 
@@ -81,7 +81,7 @@ void Measure(const char* title, Test* (*create)())
     bare->m_world->SetContactListener(&noListener);
     // Drawing off: the framework's own renderer with no flags, also for
     // scenes that install a renderer of their own.
-    framework->m_world->SetDebugDraw(&framework->m_debugDraw);
+    compat::SetDebugDraw(framework->m_world, &framework->m_debugDraw);
     Settings settings = WithoutDrawing();
 
     // Named strings: the request reads the text after the argument expression ends.
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     };
     if (wanted("(empty world)"))
         Measure("(empty world)", CreateEmpty);
-    for (int row = 0; g_testEntries[row].factory != nullptr; ++row)
+    for (int row = 0; row < SceneCount(); ++row)
         if (wanted(g_testEntries[row].name))
             Measure(g_testEntries[row].name, g_testEntries[row].factory);
     printf("steps per stretch: %d\n", k_steps);

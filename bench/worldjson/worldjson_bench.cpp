@@ -1,28 +1,35 @@
-// Serializer cost per body, against the floor of what it cannot avoid:
-//   read  = readFromString(text)   floor = JsonCpp's parse of the text
+// Serializer cost per body, against JsonCpp's parse alone and against the
+// floor of what a reader on JsonCpp could not avoid:
+//   read  = readFromString(text)   jsoncpp = JsonCpp's parse of the text
+//                                  floor = JsonCpp's parse of the text
 //                                          + building the same world directly
 //   write = writeToString(world)   floor = JsonCpp's styled write of the
 //                                          same Json::Value
 // Worlds of 1 000, 10 000 and 100 000 bodies with mixed shapes and joints, in
 // both float forms. Each benchmark times the serializer and its floor in the
-// same iterations; the counters give the time per body and the ratio to the
-// floor (goal: at most 1.25, flat across sizes). Figures are medians of
-// three runs.
+// same iterations; the counters give the time per body and the ratios to
+// the floor and to JsonCpp's parse. Figures are medians of three runs.
 //
-// Three more measure without the clock, each in fresh processes (this
-// program started again with --child), so that no measurement inherits the
-// memory or the caches of another:
+// The others run each measurement in a fresh process (this program started
+// again with --child), so that none inherits the memory, the heap or the
+// caches of another:
+//   ReadDocumentTime          one readFromString(text), and one JsonCpp
+//                             parse alone, each timed in its own process
+//                             (goal: the read at most 0.5 of the parse,
+//                             flat across sizes);
 //   ReadDocumentPeakMemory    the peak resident size of a process that
 //                             reads the document file (readFromFile), of one
 //                             that reads the file into a string and passes
 //                             it to readFromString (the caller keeping the
 //                             text, or moving it in), and of one that reads
 //                             the file the same way and only parses it with
-//                             JsonCpp (goal: the reader at most 1.1 times
+//                             JsonCpp (goal: the reader at most 0.6 times
 //                             JsonCpp's parse);
-//   ReadDocumentInstructions  the instructions of readFromString and of its
-//                             floor, counted by valgrind's callgrind (exact,
-//                             whatever else the machine is doing).
+//   ReadDocumentInstructions  the instructions of readFromString, of
+//                             JsonCpp's parse alone and of the floor,
+//                             counted by valgrind's callgrind (exact,
+//                             whatever else the machine is doing; goal: the
+//                             read at most 0.5 of the parse).
 // and one writing:
 //   WriteDocumentPeakMemory   how far saveToFile, writeToString and JsonCpp's
 //                             own streamed write of b2j raise the peak
@@ -34,6 +41,7 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -136,17 +144,23 @@ std::string WriteBenchmarkDocument(int bodyCount, bool numeric)
     return writer.writeToString(original.get());
 }
 
-// What reading a document cannot avoid: JsonCpp's parse of the text, with
-// comments collected as the reader does, the tree freed again, and building
-// the same world directly through Box2D.
+// JsonCpp's parse of the text alone, with comments collected (the tree is
+// kept, so that freeing it is not counted).
+std::unique_ptr<Json::Value> ParseWithJsonCpp(const std::string& text)
+{
+    std::unique_ptr<Json::Value> root(new Json::Value);
+    Json::Reader reader;
+    reader.parse(text.data(), text.data() + text.size(), *root, true);
+    benchmark::DoNotOptimize(root.get());
+    return root;
+}
+
+// What reading a document with JsonCpp could not avoid: its parse of the
+// text, the tree freed again, and building the same world directly through
+// Box2D.
 WorldPtr ParseAndBuildDirectly(const std::string& text, int bodyCount)
 {
-    {
-        Json::Value root;
-        Json::Reader reader;
-        reader.parse(text.data(), text.data() + text.size(), root, true);
-        benchmark::DoNotOptimize(root);
-    }
+    ParseWithJsonCpp(text);
     return BuildWorld(bodyCount, nullptr);
 }
 
@@ -156,7 +170,7 @@ void ReadDocument(benchmark::State& state)
     const bool numeric = state.range(1) != 0;
     const std::string text = WriteBenchmarkDocument(bodyCount, numeric);
 
-    double serializer = 0.0, floor = 0.0;
+    double serializer = 0.0, floor = 0.0, parse = 0.0;
     for (auto _ : state) {
         // The floor's tree is freed inside its timing, as the reader frees
         // its own; the worlds are deleted outside both.
@@ -164,6 +178,12 @@ void ReadDocument(benchmark::State& state)
         WorldPtr direct = ParseAndBuildDirectly(text, bodyCount);
         Clock::time_point floorEnd = Clock::now();
         benchmark::DoNotOptimize(direct.get());
+        direct.reset();
+
+        Clock::time_point parseStart = Clock::now();
+        std::unique_ptr<Json::Value> tree = ParseWithJsonCpp(text);
+        Clock::time_point parseEnd = Clock::now();
+        tree.reset();
 
         Sorvex sorvex(numeric);
         Clock::time_point readStart = Clock::now();
@@ -174,10 +194,12 @@ void ReadDocument(benchmark::State& state)
             state.SkipWithError("the document did not read back");
 
         floor += Seconds(floorEnd - start);
+        parse += Seconds(parseEnd - parseStart);
         serializer += Seconds(readEnd - readStart);
         state.SetIterationTime(Seconds(readEnd - readStart));
     }
     SetCounters(state, bodyCount, serializer, floor);
+    state.counters["jsoncpp_ratio"] = serializer / parse;
     state.counters["document_MB"] = double(text.size()) / 1.0e6;
 }
 
@@ -401,6 +423,10 @@ int InstructionsChild(int bodyCount, bool numeric)
 {
     const std::string text = WriteBenchmarkDocument(bodyCount, numeric);
     CALLGRIND_ZERO_STATS;
+    std::unique_ptr<Json::Value> tree = ParseWithJsonCpp(text);
+    CALLGRIND_DUMP_STATS_AT("jsoncpp");
+    tree.reset();
+    CALLGRIND_ZERO_STATS;
     WorldPtr direct = ParseAndBuildDirectly(text, bodyCount);
     CALLGRIND_DUMP_STATS_AT("floor");
     direct.reset();
@@ -412,19 +438,66 @@ int InstructionsChild(int bodyCount, bool numeric)
     return 0;
 }
 
+// Child: reads the document file into a string, then times one read of it
+// and prints the milliseconds and the number of bodies read:
+//   read     readFromString(text)
+//   jsoncpp  JsonCpp's parse alone (comments collected; the tree is kept)
+int TimeChild(const std::string& how, const char* path, bool numeric)
+{
+    std::string text;
+    if (!worldjson::ReadDocumentFile(path, text))
+        return 1;
+    double bodies = 0.0;
+    Sorvex sorvex(numeric);
+    Clock::time_point start = Clock::now();
+    if (how == "read") {
+        WorldPtr world(sorvex.readFromString(text));
+        Clock::time_point end = Clock::now();
+        bodies = world ? world->GetBodyCount() : -1;
+        printf("%s %.3f %.0f\n", kResultTag, Seconds(end - start) * 1e3, bodies);
+        return 0;
+    }
+    if (how != "jsoncpp")
+        return 2;
+    std::unique_ptr<Json::Value> tree = ParseWithJsonCpp(text);
+    Clock::time_point end = Clock::now();
+    bodies = double((*tree)["body"].size());
+    printf("%s %.3f %.0f\n", kResultTag, Seconds(end - start) * 1e3, bodies);
+    return 0;
+}
+
 int RunChild(int argc, char** argv)
 {
     if (argc == 6 && strcmp(argv[2], "peak") == 0)
         return PeakChild(argv[3], argv[4], atoi(argv[5]) != 0);
+    if (argc == 6 && strcmp(argv[2], "time") == 0)
+        return TimeChild(argv[3], argv[4], atoi(argv[5]) != 0);
     if (argc == 5 && strcmp(argv[2], "instructions") == 0)
         return InstructionsChild(atoi(argv[3]), atoi(argv[4]) != 0);
     if (argc == 7 && strcmp(argv[2], "write-peak") == 0)
         return WritePeakChild(argv[3], argv[4], atoi(argv[5]), atoi(argv[6]) != 0);
     fprintf(stderr, "usage: %s --child peak file|string|moved|jsoncpp PATH NUMERIC\n"
+                    "       %s --child time read|jsoncpp PATH NUMERIC\n"
                     "       %s --child instructions BODIES NUMERIC\n"
                     "       %s --child write-peak file|string|jsoncpp PATH BODIES NUMERIC\n",
-            argv[0], argv[0], argv[0]);
+            argv[0], argv[0], argv[0], argv[0]);
     return 2;
+}
+
+// Writes the benchmark document into folder; its path, or an empty one
+// (the benchmark marked skipped) when there is no folder.
+std::string WriteDocumentFile(benchmark::State& state, const TemporaryFolder& folder, int bodyCount, bool numeric,
+                              double& fileBytes)
+{
+    if (folder.path().empty()) {
+        state.SkipWithError("no temporary folder");
+        return std::string();
+    }
+    const std::string path = folder.path() + "/document.json";
+    std::string text = WriteBenchmarkDocument(bodyCount, numeric);
+    fileBytes = double(text.size());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 void ReadDocumentPeakMemory(benchmark::State& state)
@@ -432,17 +505,10 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     const int bodyCount = int(state.range(0));
     const int numeric = int(state.range(1));
     TemporaryFolder folder;
-    if (folder.path().empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string path = folder.path() + "/document.json";
     double fileBytes = 0.0;
-    {
-        std::string text = WriteBenchmarkDocument(bodyCount, numeric != 0);
-        fileBytes = double(text.size());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    const std::string path = WriteDocumentFile(state, folder, bodyCount, numeric != 0, fileBytes);
+    if (path.empty())
+        return;
     const char* ways[] = {"file", "string", "moved", "jsoncpp"};
     const int kWays = 4;
     double peak[kWays] = {};
@@ -467,6 +533,46 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     state.counters["file_per_jsoncpp"] = peak[0] / peak[3];
     state.counters["string_per_jsoncpp"] = peak[1] / peak[3];
     state.counters["moved_per_jsoncpp"] = peak[2] / peak[3];
+}
+
+// The time of one read of the document as a program that starts, reads it
+// and ends would take it: readFromString(text) and JsonCpp's parse alone,
+// each in a fresh process (the text read from the file first, untimed), the
+// median of three processes each. In one process, each measurement would
+// find the heap as the one before left it (millions of JsonCpp's small
+// blocks freed), which slows the next.
+void ReadDocumentTime(benchmark::State& state)
+{
+    const int bodyCount = int(state.range(0));
+    const int numeric = int(state.range(1));
+    TemporaryFolder folder;
+    double fileBytes = 0.0;
+    const std::string path = WriteDocumentFile(state, folder, bodyCount, numeric != 0, fileBytes);
+    if (path.empty())
+        return;
+    const char* ways[] = {"read", "jsoncpp"};
+    double median[2] = {};
+    for (auto _ : state) {
+        for (int way = 0; way < 2; ++way) {
+            std::vector<double> times;
+            for (int run = 0; run < 3; ++run) {
+                std::vector<double> result;
+                if (!ChildResult(state, {"time", ways[way], path, std::to_string(numeric)}, 2, result))
+                    return;
+                if (result[1] != bodyCount) {
+                    state.SkipWithError("the document did not read back");
+                    return;
+                }
+                times.push_back(result[0]);
+            }
+            std::sort(times.begin(), times.end());
+            median[way] = times[1];
+        }
+    }
+    state.counters["read_ms"] = median[0];
+    state.counters["jsoncpp_ms"] = median[1];
+    state.counters["read_us_per_body"] = median[0] * 1e3 / bodyCount;
+    state.counters["jsoncpp_ratio"] = median[0] / median[1];
 }
 
 // The total of the callgrind dump in folder that `name` triggered; -1 when
@@ -499,7 +605,7 @@ void ReadDocumentInstructions(benchmark::State& state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    double read = 0.0, floor = 0.0;
+    double read = 0.0, floor = 0.0, parse = 0.0;
     for (auto _ : state) {
         std::string output, problem;
         std::vector<std::string> command = {
@@ -517,12 +623,15 @@ void ReadDocumentInstructions(benchmark::State& state)
         }
         read = DumpTotal(folder.path(), "read");
         floor = DumpTotal(folder.path(), "floor");
-        if (read <= 0.0 || floor <= 0.0) {
+        parse = DumpTotal(folder.path(), "jsoncpp");
+        if (read <= 0.0 || floor <= 0.0 || parse <= 0.0) {
             state.SkipWithError("no callgrind totals");
             return;
         }
     }
     state.counters["read_per_body"] = read / bodyCount;
+    state.counters["jsoncpp_per_body"] = parse / bodyCount;
+    state.counters["jsoncpp_ratio"] = read / parse;
     state.counters["floor_per_body"] = floor / bodyCount;
     state.counters["floor_ratio"] = read / floor;
 }
@@ -614,6 +723,7 @@ void OnceEach(benchmark::internal::Benchmark* b)
 BENCHMARK(ReadDocument)->Apply(Sizes);
 BENCHMARK(WriteDocument)->Apply(Sizes);
 BENCHMARK(ReadDocumentPeakMemory)->Apply(OnceEach);
+BENCHMARK(ReadDocumentTime)->Apply(OnceEach);
 BENCHMARK(ReadDocumentInstructions)->Apply(OnceEach);
 BENCHMARK(WriteDocumentPeakMemory)->Apply(OnceEach);
 

@@ -4,7 +4,7 @@
 // tread under their own bellies.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/scene_helpers.h"
 
 #include <cmath>
 
@@ -181,12 +181,8 @@ private:
             {1.0f, 20.0f, b2Vec2(-20.0f, 20.0f)},
             {1.0f, 20.0f, b2Vec2(20.0f, 20.0f)},
         };
-        for (const Wall& wall : walls) {
-            b2PolygonShape box;
-            box.SetAsBox(wall.hx, wall.hy, wall.center, 0.0f);
-            fd.shape = &box;
-            arena->CreateFixture(&fd);
-        }
+        for (const Wall& wall : walls)
+            AddBox(arena, wall.hx, wall.hy, wall.center, 0.0f, fd);
         return arena;
     }
 

@@ -9,8 +9,6 @@
 
 #include "scenes/tutorial/tutorial_helpers.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -33,8 +31,8 @@ public:
             if (across.Length() < 0.25f) {
                 b2Vec2 middle = 0.5f * (vertices[1] + vertices[3]);
                 float degrees = atan2f(across.y, across.x) * 57.29578f + 90.0f;
-                Flush(); // the arrow goes straight to OpenGL, over what came before
-                DrawArrow(middle, degrees);
+                const ArrowLines& arrow = Arrow();
+                DrawLines(arrow.ends, arrow.count, LinePlacement{middle, degrees});
                 return;
             }
         }
@@ -42,46 +40,45 @@ public:
     }
 
 private:
+    struct ArrowLines
+    {
+        static constexpr int32 k_capacity = 32;
+        LineEnd ends[k_capacity];
+        int32 count = 0;
+
+        void Add(const b2Vec2& p1, const b2Color& c1, const b2Vec2& p2, const b2Color& c2)
+        {
+            ends[count++] = LineEnd{p1, c1};
+            ends[count++] = LineEnd{p2, c2};
+        }
+        // Two white or red strokes back from the shaft at x.
+        void Fletch(float x, const b2Color& color)
+        {
+            Add(b2Vec2(x, 0.0f), color, b2Vec2(x - 0.1f, 0.1f), color);
+            Add(b2Vec2(x, 0.0f), color, b2Vec2(x - 0.1f, -0.1f), color);
+        }
+    };
+
     // The arrow in its own units: tip at x = 0.6, tail at x = -1.4.
-    static void DrawArrow(const b2Vec2& position, float degrees)
+    static const ArrowLines& Arrow()
     {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glTranslatef(position.x, position.y, 0.0f);
-        glRotatef(degrees, 0.0f, 0.0f, 1.0f);
-        glBegin(GL_LINES);
-
-        // Shaft, red at the head blending to white at the tail.
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glVertex2f(0.2f, 0.0f);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glVertex2f(-1.4f, 0.0f);
-
-        // Head.
-        glVertex2f(0.6f, 0.0f);
-        glVertex2f(0.2f, 0.075f);
-        glVertex2f(0.6f, 0.0f);
-        glVertex2f(0.2f, -0.075f);
-        glVertex2f(0.2f, 0.075f);
-        glVertex2f(0.2f, -0.075f);
-
-        // Fletching: three white pairs, three red pairs between them.
-        for (int i = 0; i < 3; ++i)
-            Fletch(-1.4f + 0.1f * i);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        for (int i = 0; i < 3; ++i)
-            Fletch(-1.35f + 0.1f * i);
-
-        glEnd();
-        glPopMatrix();
-    }
-
-    static void Fletch(float x)
-    {
-        glVertex2f(x, 0.0f);
-        glVertex2f(x - 0.1f, 0.1f);
-        glVertex2f(x, 0.0f);
-        glVertex2f(x - 0.1f, -0.1f);
+        static const ArrowLines arrow = [] {
+            const b2Color red(1.0f, 0.0f, 0.0f), white(1.0f, 1.0f, 1.0f);
+            ArrowLines lines;
+            // Shaft, red at the head blending to white at the tail.
+            lines.Add(b2Vec2(0.2f, 0.0f), red, b2Vec2(-1.4f, 0.0f), white);
+            // Head.
+            lines.Add(b2Vec2(0.6f, 0.0f), white, b2Vec2(0.2f, 0.075f), white);
+            lines.Add(b2Vec2(0.6f, 0.0f), white, b2Vec2(0.2f, -0.075f), white);
+            lines.Add(b2Vec2(0.2f, 0.075f), white, b2Vec2(0.2f, -0.075f), white);
+            // Fletching: three white pairs, three red pairs between them.
+            for (int i = 0; i < 3; ++i)
+                lines.Fletch(-1.4f + 0.1f * i, white);
+            for (int i = 0; i < 3; ++i)
+                lines.Fletch(-1.35f + 0.1f * i, red);
+            return lines;
+        }();
+        return arrow;
     }
 };
 
@@ -102,7 +99,7 @@ class tamrel_StickyProjectiles : public Test
 public:
     tamrel_StickyProjectiles()
     {
-        m_world->SetDebugDraw(&spDebugDraw);
+        compat::SetDebugDraw(m_world, &spDebugDraw);
         m_impacts.reserve(16);
 
         BuildArena();
@@ -217,12 +214,7 @@ public:
             m_kinematicBox->SetLinearVelocity(b2Vec2(40.0f - p.x, targetY - p.y));
         }
 
-        uint32 flags = 0;
-        flags += settings->drawShapes * b2Draw::e_shapeBit;
-        flags += settings->drawJoints * b2Draw::e_jointBit;
-        flags += settings->drawAABBs * b2Draw::e_aabbBit;
-        flags += settings->drawCOMs * b2Draw::e_centerOfMassBit;
-        spDebugDraw.SetFlags(flags);
+        spDebugDraw.SetFlags(DrawFlags(*settings));
 
         Test::Step(settings);
 
@@ -263,25 +255,24 @@ private:
         m_textLine += 15;
     }
 
-    void AddBox(b2Body* body, float halfWidth, float halfHeight, const b2Vec2& center, float angle, float* hardness)
+    // The fixture settings of the scene's boxes: friction 0.2, restitution
+    // 0, a hardness as user data.
+    static b2FixtureDef Hard(float density, float* hardness)
     {
-        b2PolygonShape shape;
-        shape.SetAsBox(halfWidth, halfHeight, center, angle);
         b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
         fixtureDef.friction = 0.2f;
-        fixtureDef.density = 0.0f;
+        fixtureDef.density = density;
         fixtureDef.restitution = 0.0f;
         compat::SetUserData(fixtureDef, hardness);
-        body->CreateFixture(&fixtureDef);
+        return fixtureDef;
     }
 
     void BuildArena()
     {
-        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 0.0f), 0.0f, &m_hardnessMid);    // floor
-        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 100.0f), 0.0f, &m_hardnessMid);  // ceiling
-        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(-50.0f, 50.0f), 0.0f, &m_hardnessHigh); // left wall
-        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(50.0f, 50.0f), 0.0f, &m_hardnessMid);  // right wall
+        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 0.0f), 0.0f, Hard(0.0f, &m_hardnessMid));    // floor
+        AddBox(m_groundBody, 50.0f, 1.0f, b2Vec2(0.0f, 100.0f), 0.0f, Hard(0.0f, &m_hardnessMid));  // ceiling
+        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(-50.0f, 50.0f), 0.0f, Hard(0.0f, &m_hardnessHigh)); // left wall
+        AddBox(m_groundBody, 1.0f, 50.0f, b2Vec2(50.0f, 50.0f), 0.0f, Hard(0.0f, &m_hardnessMid));  // right wall
     }
 
     // A wheel on a motor that holds its angle but can be turned with the mouse.
@@ -296,18 +287,7 @@ private:
         return m_world->CreateBody(&bodyDef);
     }
 
-    void AddTargetBox(b2Body* body, float* hardness)
-    {
-        b2PolygonShape shape;
-        shape.SetAsBox(0.5f, 4.0f);
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
-        fixtureDef.density = 2.0f;
-        fixtureDef.friction = 0.2f;
-        fixtureDef.restitution = 0.0f;
-        compat::SetUserData(fixtureDef, hardness);
-        body->CreateFixture(&fixtureDef);
-    }
+    void AddTargetBox(b2Body* body, float* hardness) { AddBox(body, 0.5f, 4.0f, Hard(2.0f, hardness)); }
 
     // A box hanging from the ceiling point anchor on a rigid joint of length 1.
     void HangFrom(b2Body* box, const b2Vec2& anchor)

@@ -4,9 +4,6 @@
 #pragma once
 
 #include "scenes/tutorial/tutorial_helpers.h"
-#include "framework/test.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -104,7 +101,6 @@ public:
         const b2Vec2 launchVelocity = m_launcher->GetWorldVector(b2Vec2(m_launchSpeed, 0.0f));
 
         TrajectoryRayCastClosestCallback raycast(m_userProjectile);
-        m_debugDraw.Flush(); // these go straight to OpenGL, over what came before
         DrawPrediction(launchPoint, launchVelocity, &raycast);
         DrawMarkers(raycast);
         DrawApexLine(launchPoint, launchVelocity);
@@ -176,14 +172,11 @@ private:
 
     void AddGroundBox(float hx, float hy, const b2Vec2& center, float friction)
     {
-        b2PolygonShape box;
-        box.SetAsBox(hx, hy, center, 0.0f);
         b2FixtureDef fd;
-        fd.shape = &box;
         fd.density = 0.0f;
         fd.restitution = 0.0f;
         fd.friction = friction;
-        m_groundBody->CreateFixture(&fd);
+        AddBox(m_groundBody, hx, hy, center, 0.0f, fd);
     }
 
     void BuildArena()
@@ -278,10 +271,11 @@ private:
         const b2Vec2 stepVelocity = k_stepTime * launchVelocity;
         const b2Vec2 stepGravity = StepGravity();
 
-        glColor3f(1.0f, 1.0f, 0.0f);
-        glBegin(GL_LINES);
+        const b2Color yellow(1.0f, 1.0f, 0.0f);
+        LineEnd path[k_predictionSteps + 1];
+        int32 count = 0;
         b2Vec2 previous = launchPoint;
-        glVertex2f(previous.x, previous.y);
+        path[count++] = LineEnd{previous, yellow};
         for (int n = 1; n < k_predictionSteps; ++n) {
             const b2Vec2 point = TrajectoryPoint(launchPoint, stepVelocity, stepGravity, float(n));
             // A vertical shot can stand still for a step at its apex: the
@@ -289,28 +283,21 @@ private:
             // casts nothing.
             compat::RayCast(m_world, raycast, previous, point);
             if (raycast->m_hasHit) {
-                glVertex2f(raycast->m_hitPoint.x, raycast->m_hitPoint.y);
+                path[count++] = LineEnd{raycast->m_hitPoint, yellow};
                 break;
             }
-            glVertex2f(point.x, point.y);
+            path[count++] = LineEnd{point, yellow};
             previous = point;
         }
-        glEnd();
+        // The ends pair up as separate segments: every other step is drawn.
+        m_debugDraw.DrawLines(path, count);
     }
 
     void DrawMarkers(const TrajectoryRayCastClosestCallback& raycast)
     {
-        glEnable(GL_POINT_SMOOTH);
-        glPointSize(5.0f);
-        glBegin(GL_POINTS);
-        if (raycast.m_hasHit) {
-            glColor3f(0.0f, 1.0f, 1.0f);
-            glVertex2f(raycast.m_hitPoint.x, raycast.m_hitPoint.y);
-        }
-        const b2Vec2 projectile = m_userProjectile->GetPosition();
-        glColor3f(0.0f, 1.0f, 0.0f);
-        glVertex2f(projectile.x, projectile.y);
-        glEnd();
+        if (raycast.m_hasHit)
+            m_debugDraw.DrawRoundPoint(raycast.m_hitPoint, 5.0f, b2Color(0.0f, 1.0f, 1.0f));
+        m_debugDraw.DrawRoundPoint(m_userProjectile->GetPosition(), 5.0f, b2Color(0.0f, 1.0f, 0.0f));
     }
 
     // A horizontal line at the highest point of the predicted path.
@@ -324,12 +311,9 @@ private:
             apexY = launchPoint.y + stepsToApex * stepVelocity.y +
                     0.5f * (stepsToApex * stepsToApex + stepsToApex) * stepGravity.y;
         }
-        glEnable(GL_BLEND);
-        glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-        glBegin(GL_LINES);
-        glVertex2f(-20.0f, apexY);
-        glVertex2f(20.0f, apexY);
-        glEnd();
+        const b2Color translucentWhite(1.0f, 1.0f, 1.0f, 0.5f);
+        const LineEnd line[2] = {{b2Vec2(-20.0f, apexY), translucentWhite}, {b2Vec2(20.0f, apexY), translucentWhite}};
+        m_debugDraw.DrawLines(line, 2);
     }
 
     // The computer's launch velocity, a tenth of it, from red to green.
@@ -337,11 +321,7 @@ private:
     {
         const b2Vec2 start = ComputerLaunchPoint();
         const b2Vec2 end = start + 0.1f * ComputerLaunchVelocity();
-        glBegin(GL_LINES);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glVertex2f(start.x, start.y);
-        glColor3f(0.0f, 1.0f, 0.0f);
-        glVertex2f(end.x, end.y);
-        glEnd();
+        const LineEnd line[2] = {{start, b2Color(1.0f, 0.0f, 0.0f)}, {end, b2Color(0.0f, 1.0f, 0.0f)}};
+        m_debugDraw.DrawLines(line, 2);
     }
 };

@@ -1,7 +1,7 @@
 // Building blocks shared by the tutorial scenes.
 #pragma once
 
-#include "framework/test.h"
+#include "scenes/scene_helpers.h"
 
 // Held-key bit sets of the tutorial scenes that steer with a/d/w/s:
 // Keyboard sets a bit, KeyboardUp clears it.

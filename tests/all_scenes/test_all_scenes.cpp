@@ -1,5 +1,6 @@
 // Every registered scene, built and run for ten seconds of frames with every
 // drawing option on, as a user flicking through the list would see it.
+#include "tests/support/every_scene.h"
 #include "tests/support/scene_driver.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<int> AllRows()
-{
-    std::vector<int> rows;
-    for (int i = 0; g_testEntries[i].factory != nullptr; ++i)
-        rows.push_back(i);
-    return rows;
-}
-
-Settings EverythingDrawn()
-{
-    Settings s;
-    s.drawShapes = s.drawJoints = s.drawAABBs = s.drawCOMs = 1;
-    s.drawContactPoints = s.drawContactNormals = s.drawContactImpulses = s.drawFrictionImpulses = 1;
-    s.drawStats = s.drawProfile = 1;
-    return s;
-}
 
 bool IsFinite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -47,7 +31,7 @@ TEST_P(AllScenes, RunsSixHundredFramesWithEveryDrawOption)
     ::Test* scene = row.factory();
     ASSERT_NE(scene, nullptr);
     const bool overlaid = !SkipsTheBaseStep(row.name);
-    Settings settings = EverythingDrawn();
+    Settings settings = EveryDrawingOption();
     DrawLog log;
     for (int frame = 0; frame < 600; ++frame) {
         // Log one frame in a hundred, to check the overlay is there (or, in
@@ -88,14 +72,6 @@ TEST_P(AllScenes, PausesAndSingleSteps)
     delete scene;
 }
 
-std::string RowName(const testing::TestParamInfo<int>& info)
-{
-    std::string name = std::to_string(info.param) + "_";
-    for (const char* c = g_testEntries[info.param].name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Registry, AllScenes, testing::ValuesIn(AllRows()), RowName);
-
 } // namespace
+
+INSTANTIATE_FOR_EVERY_SCENE(AllScenes);

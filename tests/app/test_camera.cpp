@@ -32,9 +32,7 @@ TEST_F(ShellTest, StartsOnTheFirstRowWithTheHomeCamera)
     EXPECT_NE(shell.test, nullptr);
     EXPECT_EQ(shell.settings.viewCenter, b2Vec2(0.0f, 20.0f));
     EXPECT_EQ(shell.viewZoom, 1.0f);
-    int rows = 0;
-    while (g_testEntries[rows].name != nullptr)
-        ++rows;
+    const int rows = SceneCount();
     EXPECT_EQ(shell.testCount, rows);
     EXPECT_EQ(g_testEntries[rows].factory, nullptr);
 }
@@ -297,6 +295,29 @@ TEST_F(ShellTest, SceneMovingTheCameraRefreshesTheProjectionInTheSameFrame)
     ViewBounds(&lower, &upper);
     EXPECT_NEAR(projection[12], -(upper.x + lower.x) / (upper.x - lower.x), 1e-5);
     EXPECT_NEAR(middle.x, 1.0f, 0.1f);
+}
+
+// Each press of z shows ten percent more of the world, each x ten percent
+// less, and the view follows at once.
+TEST_F(ShellTest, ZoomKeysStepByTenPercentAndRefreshTheView)
+{
+    struct Case
+    {
+        unsigned char key;
+        float factor;
+    };
+    for (const Case& c : {Case{'z', 1.1f}, Case{'x', 0.9f}}) {
+        shell.viewZoom = 1.0f;
+        Keyboard(c.key, 10, 10);
+        EXPECT_FLOAT_EQ(shell.viewZoom, c.factor) << c.key;
+        Keyboard(c.key, 10, 10);
+        EXPECT_FLOAT_EQ(shell.viewZoom, c.factor * c.factor) << c.key;
+        // The projection shows the new height without another event
+        // (orthographic: its y scale is 2 / height).
+        GLdouble projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        EXPECT_NEAR(2.0 / projection[5], 50.0 * c.factor * c.factor, 1e-3) << c.key;
+    }
 }
 
 } // namespace

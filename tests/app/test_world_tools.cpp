@@ -332,6 +332,7 @@ TEST_F(WorldToolsTest, BrokenDocumentsShowTheirMessagesInTheView)
     Write("fine.json", "{\"gravity\": 0}");
     Write("not_json.json", "{ \"body\": [ ");
     Write("bad_body.json", "{\"body\": [{\"type\": 7}, {\"type\": 0}]}");
+    Write("bad_joint.json", "{\"body\":[{\"type\":2}],\"joint\":[{\"type\":\"revolute\",\"bodyA\":0,\"bodyB\":999}]}");
     const struct
     {
         const char* file;
@@ -340,6 +341,7 @@ TEST_F(WorldToolsTest, BrokenDocumentsShowTheirMessagesInTheView)
         {"fine.json", nullptr},
         {"not_json.json", "Failed to parse not_json.json"},
         {"bad_body.json", "Skipped body"},
+        {"bad_joint.json", "Skipped joint 0: \"bodyB\" (999) is not the index of a body"},
         {"missing.json", "Could not open file missing.json"},
     };
     int fineText = -1;

@@ -9,9 +9,16 @@ namespace bridge_test {
 
 const float kTimeStep = 1.0f / 60.0f;
 
-inline std::unique_ptr<b2World> MakeWorld(b2Vec2 gravity = b2Vec2(0.0f, -10.0f))
+// Deleted through the bridge, which drops what it kept for the world.
+struct WorldDeleter
 {
-    return std::make_unique<b2World>(gravity);
+    void operator()(b2World* world) const { compat::DestroyWorld(world); }
+};
+using WorldPtr = std::unique_ptr<b2World, WorldDeleter>;
+
+inline WorldPtr MakeWorld(b2Vec2 gravity = b2Vec2(0.0f, -10.0f))
+{
+    return WorldPtr(new b2World(gravity));
 }
 
 inline b2Body* StaticBody(b2World& world, b2Vec2 position = b2Vec2(0.0f, 0.0f))

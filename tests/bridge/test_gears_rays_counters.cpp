@@ -70,7 +70,7 @@ protected:
         return world->CreateJoint(&def);
     }
 
-    std::unique_ptr<b2World> world = MakeWorld();
+    WorldPtr world = MakeWorld();
     b2Body* ground = nullptr;
     b2Body* wheel = nullptr;
     b2Body* otherWheel = nullptr;
@@ -152,6 +152,165 @@ TEST(Gear, SwappingAStaticBodyBAndNegatingTheRatioKeepsTheCoupling)
     }
     EXPECT_GT(largestSwing, 0.2f);
     EXPECT_LT(largestError, 0.01f);
+}
+
+// ---- the pair a gear keeps apart ------------------------------------------------
+
+// A fixed disc, an arm hinged to it the swapped way (disc as body A), and a
+// planet on the arm that overlaps the disc: 2.3's gear kept disc and planet
+// apart, 2.4.1's would keep arm and planet apart.
+struct PlanetTrain
+{
+    WorldPtr world = MakeWorld();
+    b2Body* disc = StaticBody(*world, b2Vec2(0.0f, 0.0f));
+    b2Body* arm = DynamicBox(*world, b2Vec2(0.0f, -1.0f), 0.25f, 1.5f);
+    b2Body* planet = DynamicBall(*world, b2Vec2(0.0f, -2.9f), 2.0f);
+    b2GearJointDef gear;
+
+    PlanetTrain()
+    {
+        b2CircleShape circle;
+        circle.m_radius = 1.0f;
+        disc->CreateFixture(&circle, 0.0f);
+        b2RevoluteJointDef armOnDisc, planetOnArm;
+        armOnDisc.Initialize(disc, arm, b2Vec2(0.0f, 0.0f));
+        planetOnArm.Initialize(arm, planet, planet->GetPosition());
+        gear.bodyA = disc;
+        gear.bodyB = planet;
+        gear.joint1 = world->CreateJoint(&armOnDisc);
+        gear.joint2 = world->CreateJoint(&planetOnArm);
+        gear.ratio = -2.0f;
+    }
+
+    bool Touching(const b2Body* a, const b2Body* b)
+    {
+        for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
+            const b2Body* x = c->GetFixtureA()->GetBody();
+            const b2Body* y = c->GetFixtureB()->GetBody();
+            if (c->IsTouching() && ((x == a && y == b) || (x == b && y == a)))
+                return true;
+        }
+        return false;
+    }
+
+    void Run(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            compat::StepWorld(world.get(), kTimeStep, 8, 3);
+    }
+};
+
+TEST(GearPair, TheLibrarysGearLetsTheDiscAndPlanetCollide)
+{
+    PlanetTrain train;
+    train.world->CreateJoint(&train.gear);
+    train.Run(2);
+    EXPECT_TRUE(train.Touching(train.disc, train.planet)) << "the overlap this fixture relies on";
+}
+
+TEST(GearPair, CreateGearJointKeepsTheDefinitionsPairApartUntilTheGearGoes)
+{
+    PlanetTrain train;
+    b2Joint* gear = compat::CreateGearJoint(train.world.get(), train.gear);
+    ASSERT_EQ(gear->GetBodyA(), train.arm) << "2.4.1 takes joint 1's body B";
+    train.Run(30);
+    EXPECT_FALSE(train.Touching(train.disc, train.planet));
+
+    // As in 2.3, the pair is looked at again once a proxy moves (or is
+    // refiltered, as here).
+    train.world->DestroyJoint(gear);
+    train.Run(1);
+    train.planet->GetFixtureList()->Refilter();
+    train.Run(1);
+    EXPECT_TRUE(train.Touching(train.disc, train.planet)) << "released with the gear";
+}
+
+// A gear made after the two already touch parts them at the next step.
+TEST(GearPair, ContactsThatAlreadyExistAreFilteredAgain)
+{
+    PlanetTrain train;
+    train.Run(2);
+    ASSERT_TRUE(train.Touching(train.disc, train.planet));
+    compat::CreateGearJoint(train.world.get(), train.gear);
+    train.Run(1);
+    EXPECT_FALSE(train.Touching(train.disc, train.planet));
+}
+
+// Refuses one named pair, else asks the filter it was composed with.
+class PairRefusingFilter : public b2ContactFilter
+{
+public:
+    const b2Body* a = nullptr;
+    const b2Body* b = nullptr;
+    int calls = 0;
+    bool ShouldCollide(b2Fixture* x, b2Fixture* y) override
+    {
+        ++calls;
+        const b2Body* p = x->GetBody();
+        const b2Body* q = y->GetBody();
+        return !((p == a && q == b) || (p == b && q == a)) && b2ContactFilter::ShouldCollide(x, y);
+    }
+};
+
+struct FilterCase
+{
+    const char* name;
+    bool setBeforeTheGear;
+};
+
+class GearPairFilter : public testing::TestWithParam<FilterCase>
+{
+};
+
+// The world's own contact filter keeps working beside the gear's pair,
+// whether it was set before the gear was made or after.
+TEST_P(GearPairFilter, ComposesWithTheWorldsFilter)
+{
+    PlanetTrain train;
+    b2Body* ball = DynamicBall(*train.world, b2Vec2(5.0f, 0.0f), 1.0f);
+    b2Body* box = DynamicBox(*train.world, b2Vec2(5.0f, 1.2f));
+    PairRefusingFilter filter;
+    filter.a = ball;
+    filter.b = box;
+    if (GetParam().setBeforeTheGear)
+        train.world->SetContactFilter(&filter);
+    compat::CreateGearJoint(train.world.get(), train.gear);
+    if (!GetParam().setBeforeTheGear)
+        train.world->SetContactFilter(&filter);
+    train.Run(2);
+    EXPECT_FALSE(train.Touching(train.disc, train.planet));
+    EXPECT_FALSE(train.Touching(ball, box)) << "the world's filter still refuses its pair";
+    EXPECT_GT(filter.calls, 0);
+
+    // Once the gear is gone the world's filter is its own again.
+    train.world->DestroyJoint(train.world->GetJointList());
+    train.Run(1);
+    EXPECT_EQ(train.world->GetContactManager().m_contactFilter, &filter);
+    train.planet->GetFixtureList()->Refilter();
+    train.Run(1);
+    EXPECT_TRUE(train.Touching(train.disc, train.planet));
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, GearPairFilter,
+                         testing::Values(FilterCase{"FilterSetBeforeTheGear", true},
+                                         FilterCase{"FilterSetAfterTheGear", false}),
+                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+// Nothing to add where the definition names the library's own pair, or the
+// gear lets its bodies collide.
+TEST(GearPair, NoFilterWhenThereIsNoOtherPairToKeepApart)
+{
+    PlanetTrain train;
+    b2ContactFilter* before = train.world->GetContactManager().m_contactFilter;
+    b2GearJointDef own = train.gear;
+    own.bodyA = train.arm;
+    compat::CreateGearJoint(train.world.get(), own);
+    b2GearJointDef colliding = train.gear;
+    colliding.collideConnected = true;
+    compat::CreateGearJoint(train.world.get(), colliding);
+    train.Run(2);
+    EXPECT_EQ(train.world->GetContactManager().m_contactFilter, before);
+    EXPECT_TRUE(train.Touching(train.disc, train.planet));
 }
 
 // ---- ray casts ---------------------------------------------------------------

@@ -226,6 +226,27 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"EmptyBoxOnAStaticBody", b2_staticBody, false, false, ShapeKind::Box, 0.0f, {0, 0}, 1.0f, true}),
     CaseName<FixtureCase>);
 
+// "Revolute"'s tiny triangle, far from its body's origin: the library builds
+// it, so the check must let it through (its central inertia is about 1e-5 of
+// the inertia about the origin, far above the rounding noise).
+TEST(FixtureValidation, AcceptsTheTinyTriangleFarFromItsOrigin)
+{
+    auto world = MakeWorld();
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_dynamicBody;
+    b2Body* body = world->CreateBody(&bodyDef);
+    const b2Vec2 vertices[3] = {b2Vec2(17.63f, 36.31f), b2Vec2(17.52f, 36.69f), b2Vec2(17.19f, 36.36f)};
+    b2PolygonShape triangle;
+    triangle.Set(vertices, 3);
+    b2FixtureDef def;
+    def.shape = &triangle;
+    def.density = 1.0f;
+    ASSERT_TRUE(compat::CanCreateFixture(body, def));
+    body->CreateFixture(&def);
+    Step(*world, 0.1f);
+    EXPECT_GT(body->GetInertia(), 0.0f);
+}
+
 // ---- mass data ---------------------------------------------------------------
 
 struct MassCase {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -259,7 +260,8 @@ class OneSidedPlatformHold : public testing::TestWithParam<HoldCase>
 {
 };
 
-// The platform holds the actor only while its centre is at least 10.985 high.
+// The platform holds the actor only while its centre is at least 10.985 high
+// (0.015 below resting height), to within a millimetre either side.
 TEST_P(OneSidedPlatformHold, HoldsOnlyAnActorWhoseCentreIsHighEnough)
 {
     const HoldCase& c = GetParam();
@@ -277,8 +279,8 @@ TEST_P(OneSidedPlatformHold, HoldsOnlyAnActorWhoseCentreIsHighEnough)
 }
 
 INSTANTIATE_TEST_SUITE_P(StartHeights, OneSidedPlatformHold,
-                         testing::Values(HoldCase{11.0f, true}, HoldCase{10.99f, true}, HoldCase{10.98f, false},
-                                         HoldCase{10.8f, false}),
+                         testing::Values(HoldCase{11.0f, true}, HoldCase{10.99f, true}, HoldCase{10.986f, true},
+                                         HoldCase{10.984f, false}, HoldCase{10.98f, false}, HoldCase{10.8f, false}),
                          [](const testing::TestParamInfo<HoldCase>& info) {
                              return "Centre" + std::to_string(int(std::lround(info.param.startY * 1000)));
                          });
@@ -488,6 +490,59 @@ TEST(PinballRun, FlippedBallsHitTheTopWallAndStayInTheTable)
         }
         EXPECT_GT(highest, 19.5f) << "thrown up to the top wall (at 20, ball radius 0.2)";
     }
+}
+
+// The table is solid from outside too: bombs thrown down at it, as the space
+// key throws them, land on its top wall and stay out, and so does a ball put
+// above it.
+struct DropCase
+{
+    const char* name;
+    float32 x;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PinballFromAbove : public testing::TestWithParam<DropCase>
+{
+};
+
+TEST_P(PinballFromAbove, BombsLandOnTheTableAndStayOut)
+{
+    auto scene = BuildScene<Pinball>("Pinball");
+    ASSERT_TRUE(scene);
+    Settings settings = WithoutWorldDrawing();
+    const b2Vec2 start(GetParam().x, 30.0f);
+    scene->LaunchBomb(start, -5.0f * start);
+    float32 lowest = start.y;
+    for (int frame = 0; frame < 180; ++frame) {
+        RunFrame(scene.get(), settings);
+        const b2Vec2 p = scene->m_bomb->GetPosition();
+        ASSERT_LT(DepthInTable(p), 0.0f) << "frame " << frame << ": the bomb is in the table at (" << p.x << ", "
+                                         << p.y << ")";
+        lowest = std::min(lowest, p.y);
+    }
+    EXPECT_LT(lowest, 20.5f) << "the bomb came down to the table";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, PinballFromAbove,
+                         testing::Values(DropCase{"Middle", 0.0f}, DropCase{"RightOfMiddle", 4.0f},
+                                         DropCase{"Left", -6.0f}, DropCase{"BesideTheTable", 12.0f}),
+                         [](const testing::TestParamInfo<DropCase>& info) { return info.param.name; });
+
+TEST(PinballFromAbove, ABallPutAboveTheTableRestsOnIt)
+{
+    auto scene = BuildScene<Pinball>("Pinball");
+    ASSERT_TRUE(scene);
+    Settings settings = WithoutWorldDrawing();
+    b2Body* ball = scene->m_ballBody;
+    ball->SetTransform(b2Vec2(0.0f, 25.0f), 0.0f);
+    RunFrames(scene.get(), settings, 120);
+    EXPECT_NEAR(ball->GetPosition().y, 20.2f, 0.02f) << "on the top wall";
+    EXPECT_LT(DepthInTable(ball->GetPosition()), 0.0f);
 }
 
 } // namespace

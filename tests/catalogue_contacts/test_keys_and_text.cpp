@@ -40,32 +40,15 @@ const RowCase kRows[] = {
     {"Sensor Test", Is<SensorTest>()},
 };
 
-TEST(ContactsRegistry, EachTitleBuildsItsClassInListOrder)
+// Their places in the list: tests/all_scenes/test_registry.cpp.
+TEST(ContactsRegistry, EachTitleBuildsItsClass)
 {
-    int previous = -1;
     for (const RowCase& row : kRows) {
         SCOPED_TRACE(row.title);
         int index = FindSceneIndex(row.title);
         ASSERT_GE(index, 0);
-        EXPECT_GT(index, previous);
-        previous = index;
         std::unique_ptr<::Test> scene(g_testEntries[index].factory());
         EXPECT_TRUE(row.isItsClass(scene.get()));
-    }
-    // Each one's neighbours in the full list, where they are already built.
-    const std::pair<const char*, const char*> following[] = {
-        {"Conveyor belts", "Ray-Cast"}, {"Ray-Cast", "Conveyor Belt"},
-        {"Conveyor Belt", "Gears"},     {"RopeJoint", "One-Sided Platform"},
-        {"One-Sided Platform", "Pinball"}, {"Pinball", "Bullet Test"},
-        {"Chain", "Collision Filtering"}, {"Collision Filtering", "Collision Processing"},
-        {"Collision Processing", "Compound Shapes"}, {"Dynamic Tree", "Sensor Test"},
-        {"Sensor Test", "Slider Crank"},
-    };
-    for (const auto& pair : following) {
-        int first = FindSceneIndex(pair.first), second = FindSceneIndex(pair.second);
-        if (first >= 0 && second >= 0) {
-            EXPECT_EQ(second, first + 1) << pair.first << " then " << pair.second;
-        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The worlds the six contact handling scenes build.
+#include "physics/two_sided.h"
 #include "scenes/catalogue/contacts/collision_filtering.h"
 #include "scenes/catalogue/contacts/collision_processing.h"
 #include "scenes/catalogue/contacts/conveyor_belt.h"
@@ -296,14 +297,18 @@ TEST(PinballWorld, ClosedTableTwoFlippersAndABulletBall)
 {
     auto scene = BuildScene<Pinball>("Pinball");
     ASSERT_TRUE(scene);
-    ExpectCounts(scene->m_world, 5, 4, 2);
+    // Five fixtures: the table, its hidden twin, the flippers and the ball.
+    ExpectCounts(scene->m_world, 5, 5, 2);
     std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
     ExpectBareFrameworkGround(*scene, bodies);
 
     b2Body* ground = bodies[1];
     ExpectFreshBody(ground, b2_staticBody, 0.0f, 0.0f);
-    ASSERT_EQ(FixtureCount(ground), 1);
+    ASSERT_EQ(compat::CountFixturesWithoutTwins(ground), 1);
     b2Fixture* table = ground->GetFixtureList();
+    if (compat::IsTwin(table))
+        table = table->GetNext();
+    ASSERT_NE(compat::GetTwin(table), nullptr) << "solid inside and out";
     ASSERT_EQ(table->GetType(), b2Shape::e_chain);
     EXPECT_EQ(table->GetDensity(), 0.0f);
     EXPECT_FLOAT_EQ(table->GetFriction(), 0.2f);

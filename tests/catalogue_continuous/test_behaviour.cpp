@@ -364,6 +364,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, EdgeTestPush,
                                          EdgePushCase{"CircleToTheRight", false, -1.0f, 3.0f}),
                          [](const testing::TestParamInfo<EdgePushCase>& info) { return info.param.name; });
 
+// The ground is solid from below as well: a body thrown up at it bounces
+// back down, and never gets through to the top.
+const b2Vec2 kEdgeGround[7] = {b2Vec2(-10.0f, 0.0f), b2Vec2(-7.0f, -2.0f), b2Vec2(-4.0f, 0.0f), b2Vec2(0.0f, 0.0f),
+                               b2Vec2(4.0f, 0.0f),   b2Vec2(7.0f, 2.0f),   b2Vec2(10.0f, 0.0f)};
+
+float32 EdgeGroundHeight(float32 x)
+{
+    for (int i = 0; i < 6; ++i) {
+        const b2Vec2 a = kEdgeGround[i], b = kEdgeGround[i + 1];
+        if (x <= b.x)
+            return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    }
+    return kEdgeGround[6].y;
+}
+
+struct FromBelowCase
+{
+    const char* name;
+    bool box;
+    float32 x;
+};
+
+void PrintTo(const FromBelowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EdgeTestFromBelow : public testing::TestWithParam<FromBelowCase>
+{
+};
+
+TEST_P(EdgeTestFromBelow, ABodyThrownUpAtTheGroundStaysUnderIt)
+{
+    const FromBelowCase& c = GetParam();
+    auto scene = BuildScene<EdgeTest>("Edge Test");
+    ASSERT_TRUE(scene);
+    EdgeBodies bodies = EdgeTestBodies(*scene);
+    b2Body* thrown = c.box ? bodies.box : bodies.circle;
+    b2Body* other = c.box ? bodies.circle : bodies.box;
+    other->SetTransform(b2Vec2(c.x > 0.0f ? -8.5f : 8.5f, 3.0f), 0.0f); // out of the way
+    thrown->SetTransform(b2Vec2(c.x, EdgeGroundHeight(c.x) - 3.0f), 0.0f);
+    thrown->SetLinearVelocity(b2Vec2(0.0f, 15.0f));
+    Settings settings;
+    float32 closest = b2_maxFloat;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrame(scene.get(), settings);
+        const b2Vec2 p = thrown->GetPosition();
+        const float32 below = EdgeGroundHeight(p.x) - p.y;
+        ASSERT_GT(below, 0.0f) << "frame " << frame << ": through the ground at (" << p.x << ", " << p.y << ")";
+        closest = std::min(closest, below);
+    }
+    EXPECT_LT(closest, 0.75f) << "it reached the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeTestFromBelow,
+                         testing::Values(FromBelowCase{"CircleUnderTheValley", false, -7.0f},
+                                         FromBelowCase{"CircleUnderTheJoint", false, 0.0f},
+                                         FromBelowCase{"CircleUnderTheHill", false, 6.0f},
+                                         FromBelowCase{"BoxUnderTheSlope", true, -5.5f},
+                                         FromBelowCase{"BoxUnderTheFlat", true, 2.0f},
+                                         FromBelowCase{"BoxUnderTheLastEdge", true, 8.5f}),
+                         [](const testing::TestParamInfo<FromBelowCase>& info) { return info.param.name; });
+
 // ---- Character Collision -----------------------------------------------------
 
 TEST(CharacterCollisionRunner, IsSetRollingLeftAtFiveMetresPerSecondEveryFrame)
@@ -392,6 +455,19 @@ TEST(CharacterCollisionRunner, IsSetRollingLeftAtFiveMetresPerSecondEveryFrame)
     }
     EXPECT_GT(runner->GetPosition().y, 6.0f) << "on top of the edge loop";
     EXPECT_GT(runner->GetAngularVelocity(), 0.5f * 5.0f / 0.25f) << "rolling to the left";
+}
+
+// The velocity is set before the world step: the very first step already
+// carries the runner, which starts in the air, left at 5 m/s.
+TEST(CharacterCollisionRunner, TheFirstStepAlreadyCarriesItLeft)
+{
+    auto scene = BuildScene<CharacterCollision>("Character Collision");
+    ASSERT_TRUE(scene);
+    b2Body* runner = scene->m_runner;
+    Settings settings;
+    const float32 x = runner->GetPosition().x;
+    RunFrame(scene.get(), settings);
+    EXPECT_NEAR(runner->GetPosition().x - x, -5.0f * k_dt, 1e-5f);
 }
 
 // The characters in creation order: a square, a small square, a hexagon and

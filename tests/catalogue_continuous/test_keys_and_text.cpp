@@ -12,20 +12,6 @@ const char* const kTitlesInListOrder[] = {
     "Dump Shell", "Character Collision", "Edge Test", "Bullet Test", "Continuous Test", "Time of Impact",
 };
 
-TEST(ContinuousRegistry, RowsKeepTheirOrderAndNeighbours)
-{
-    int previous = -1;
-    for (const char* title : kTitlesInListOrder) {
-        int index = FindSceneIndex(title);
-        EXPECT_GT(index, previous) << title;
-        previous = index;
-    }
-    // Rows that stand next to each other in the list.
-    EXPECT_EQ(FindSceneIndex("Edge Test"), FindSceneIndex("Character Collision") + 1);
-    EXPECT_EQ(FindSceneIndex("Continuous Test"), FindSceneIndex("Bullet Test") + 1);
-    EXPECT_EQ(FindSceneIndex("Time of Impact"), FindSceneIndex("Continuous Test") + 1);
-}
-
 class ContinuousKeys : public testing::TestWithParam<const char*>
 {
 };

@@ -141,40 +141,61 @@ bool SamePoint(const b2Vec2& a, const b2Vec2& b)
     return b2Distance(a, b) < 1e-5f;
 }
 
-TEST(EdgeTestWorld, SixGhostedEdgesSolidOnTopAndTwoSleeplessBodies)
+// The fixtures of a body without the hidden twins of its two-sided chains.
+std::vector<b2Fixture*> VisibleFixtures(b2Body* body)
+{
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* f : FixturesInCreationOrder(body))
+        if (!compat::IsTwin(f))
+            fixtures.push_back(f);
+    return fixtures;
+}
+
+// Edge i of the ground (joining points i and i + 1), one-sided with the
+// neighbouring points as ghosts, or the straight continuation at the ends
+// of the ground; true when its solid side faces up.
+bool ExpectGhostedEdge(const b2Fixture* fixture, int i)
+{
+    EXPECT_EQ(fixture->GetType(), b2Shape::e_edge);
+    EXPECT_EQ(fixture->GetDensity(), 0.0f);
+    const b2EdgeShape* edge = EdgeOf(fixture);
+    EXPECT_TRUE(edge->m_oneSided) << "ghost vertices come with one-sided edges";
+    const b2Vec2 left = kEdgePoints[i], right = kEdgePoints[i + 1];
+    const b2Vec2 beforeLeft = i > 0 ? kEdgePoints[i - 1] : left + (left - right);
+    const b2Vec2 afterRight = i < 5 ? kEdgePoints[i + 2] : right + (right - left);
+    bool forward = SamePoint(edge->m_vertex1, left) && SamePoint(edge->m_vertex2, right);
+    bool backward = SamePoint(edge->m_vertex1, right) && SamePoint(edge->m_vertex2, left);
+    EXPECT_TRUE(forward || backward) << "end points";
+    EXPECT_TRUE(SamePoint(edge->m_vertex0, forward ? beforeLeft : afterRight));
+    EXPECT_TRUE(SamePoint(edge->m_vertex3, forward ? afterRight : beforeLeft));
+
+    // A one-sided edge is solid on the right of vertex1 -> vertex2.
+    b2Vec2 along = edge->m_vertex2 - edge->m_vertex1;
+    return along.x < 0.0f;
+}
+
+TEST(EdgeTestWorld, SixGhostedEdgesSolidOnBothSidesAndTwoSleeplessBodies)
 {
     auto scene = BuildScene<EdgeTest>("Edge Test");
     ASSERT_TRUE(scene);
     b2World* world = scene->m_world;
-    ExpectCounts(world, 4, 8, 0);
+    // Twelve fixtures: the six edges and their hidden twins.
+    ExpectCounts(world, 4, 14, 0);
 
     std::vector<b2Body*> bodies = BodiesInCreationOrder(world);
     ExpectStaticAt(bodies[1], 0.0f, 0.0f);
-    std::vector<b2Fixture*> edges = FixturesInCreationOrder(bodies[1]);
+    std::vector<b2Fixture*> edges = VisibleFixtures(bodies[1]);
     ASSERT_EQ(edges.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(testing::Message() << "edge " << i + 1);
-        ASSERT_EQ(edges[i]->GetType(), b2Shape::e_edge);
-        EXPECT_EQ(edges[i]->GetDensity(), 0.0f);
-        const b2EdgeShape* edge = EdgeOf(edges[i]);
-        ASSERT_TRUE(edge->m_oneSided) << "ghost vertices come with one-sided edges";
-
-        // The edge joins points i and i + 1; whichever way it runs, the ghost
-        // beside each end is the neighbouring point, or the straight
-        // continuation at the ends of the ground.
-        const b2Vec2 left = kEdgePoints[i], right = kEdgePoints[i + 1];
-        const b2Vec2 beforeLeft = i > 0 ? kEdgePoints[i - 1] : left + (left - right);
-        const b2Vec2 afterRight = i < 5 ? kEdgePoints[i + 2] : right + (right - left);
-        bool forward = SamePoint(edge->m_vertex1, left) && SamePoint(edge->m_vertex2, right);
-        bool backward = SamePoint(edge->m_vertex1, right) && SamePoint(edge->m_vertex2, left);
-        ASSERT_TRUE(forward || backward) << "end points";
-        EXPECT_TRUE(SamePoint(edge->m_vertex0, forward ? beforeLeft : afterRight));
-        EXPECT_TRUE(SamePoint(edge->m_vertex3, forward ? afterRight : beforeLeft));
-
-        // A one-sided edge is solid on the right of vertex1 -> vertex2.
-        b2Vec2 along = edge->m_vertex2 - edge->m_vertex1;
-        b2Vec2 solidSide(along.y, -along.x);
-        EXPECT_GT(solidSide.y, 0.0f) << "solid side faces up, where the bodies are";
+        const b2Fixture* twin = compat::GetTwin(edges[i]);
+        ASSERT_NE(twin, nullptr) << "solid from both sides";
+        bool up = ExpectGhostedEdge(edges[i], i);
+        EXPECT_NE(ExpectGhostedEdge(twin, i), up) << "one of the pair is solid on top, the other underneath";
+        compat::GhostFlags ghosts;
+        ASSERT_TRUE(compat::GetGhostFlags(edges[i], &ghosts));
+        EXPECT_EQ(ghosts.hasPrevious, i > 0);
+        EXPECT_EQ(ghosts.hasNext, i < 5);
     }
 
     struct BodyCase
@@ -195,16 +216,6 @@ TEST(EdgeTestWorld, SixGhostedEdgesSolidOnTopAndTwoSleeplessBodies)
         else
             ExpectAxisBox(body->GetFixtureList(), 0.5f, 0.5f);
     }
-}
-
-// The fixtures of a body without the hidden twins of its two-sided chains.
-std::vector<b2Fixture*> VisibleFixtures(b2Body* body)
-{
-    std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f : FixturesInCreationOrder(body))
-        if (!compat::IsTwin(f))
-            fixtures.push_back(f);
-    return fixtures;
 }
 
 // A two-sided chain or loop fixture through the given points.

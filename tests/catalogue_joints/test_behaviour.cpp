@@ -192,6 +192,33 @@ TEST(GearsMotion, CarriedDiscRollsRoundTheFixedDiscWhileTheArmSwings)
     EXPECT_NEAR(disc->GetAngle(), 1.5f * arm->GetAngle(), 0.01f);
 }
 
+// The gear keeps the fixed disc and the disc it carries from colliding,
+// although they touch (centres 3 apart, radii 1 and 2): at rest and while
+// the arm is dragged round, the two never have a touching contact.
+TEST(GearsMotion, TheFixedAndTheCarriedDiscNeverCollide)
+{
+    auto scene = BuildScene<Gears>("Gears");
+    ASSERT_TRUE(scene);
+    std::vector<b2Body*> bodies = BodiesInCreationOrder(scene->m_world);
+    b2Body* fixedDisc = bodies[2];
+    b2Body* carriedDisc = bodies[4];
+    ASSERT_EQ(fixedDisc->GetType(), b2_staticBody);
+    auto touching = [&] {
+        for (b2Contact* c = scene->m_world->GetContactList(); c; c = c->GetNext()) {
+            const b2Body* a = c->GetFixtureA()->GetBody();
+            const b2Body* b = c->GetFixtureB()->GetBody();
+            if (c->IsTouching() && ((a == fixedDisc && b == carriedDisc) || (a == carriedDisc && b == fixedDisc)))
+                return 1.0f;
+        }
+        return 0.0f;
+    };
+    EXPECT_EQ(LargestDeparture(scene.get(), 120, touching, 0.0f), 0.0f) << "at rest";
+    EXPECT_EQ(LargestDeparture(scene.get(), 240, touching, 0.0f,
+                               DragInCircles(scene.get(), b2Vec2(10.0f, 4.0f), b2Vec2(10.0f, 9.0f), 5.0f)),
+              0.0f)
+        << "while the arm goes round";
+}
+
 // ---- RopeJoint -------------------------------------------------------------
 
 const b2Vec2 kRopeAnchor(0.0f, 15.0f);

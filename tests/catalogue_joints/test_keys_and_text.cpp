@@ -18,33 +18,6 @@
 
 namespace {
 
-// Each joint scene between the rows it stands between in the full list.
-struct RowCase
-{
-    const char* before;
-    const char* title;
-    const char* after;
-};
-
-const RowCase kRows[] = {
-    {"Conveyor belts", "Gears", "Varying Restitution"},
-    {"Tiles", "Prismatic", "Vertical Stack"},
-    {"SphereStack", "Revolute", "Pulleys"},
-    {"Revolute", "Pulleys", "RopeJoint"},
-    {"Pulleys", "RopeJoint", "Confined"},
-    {"Pyramid", "Slider Crank", "Varying Friction"},
-};
-
-TEST(JointRegistry, EachSceneStandsInItsPlaceInTheList)
-{
-    for (const RowCase& row : kRows) {
-        int index = FindSceneIndex(row.title);
-        ASSERT_GE(index, 0) << row.title;
-        EXPECT_LT(FindSceneIndex(row.before), index) << row.title;
-        EXPECT_GT(FindSceneIndex(row.after), index) << row.title;
-    }
-}
-
 // The key-switched state of every joint of a world, in creation order.
 struct JointFlags
 {

@@ -33,20 +33,15 @@ const RowCase kRows[] = {
     {"Polygon Shapes", IsA<PolyShapes>}, {"Edge Shapes", IsA<EdgeShapes>}, {"Compound Shapes", IsA<CompoundShapes>},
 };
 
-TEST(ShapesRegistry, EachTitleBuildsItsClassInListOrder)
+// Their places in the list: tests/all_scenes/test_registry.cpp.
+TEST(ShapesRegistry, EachTitleBuildsItsClass)
 {
-    int previous = -1;
     for (const RowCase& row : kRows) {
         SCOPED_TRACE(row.title);
-        int index = FindSceneIndex(row.title);
-        EXPECT_GT(index, previous);
-        previous = index;
         std::unique_ptr<::Test> scene = CreateScene(row.title);
         ASSERT_TRUE(scene);
         EXPECT_TRUE(row.isItsClass(scene.get()));
     }
-    // Ray-Cast comes right after the five tutorial scenes.
-    EXPECT_EQ(FindSceneIndex("Ray-Cast"), FindSceneIndex("Conveyor belts") + 1);
 }
 
 // ---- keys -------------------------------------------------------------------

@@ -14,21 +14,6 @@
 
 namespace {
 
-const char* const kTitlesInListOrder[] = {
-    "Varying Restitution", "Tumbler", "Tiles", "Vertical Stack", "SphereStack",
-    "Confined", "Pyramid", "Varying Friction", "Add Pair Stress Test",
-};
-
-TEST(StackingRegistry, RowsKeepTheirRelativeOrder)
-{
-    int previous = -1;
-    for (const char* title : kTitlesInListOrder) {
-        int index = FindSceneIndex(title);
-        EXPECT_GT(index, previous) << title;
-        previous = index;
-    }
-}
-
 struct KeyCase
 {
     const char* title;

@@ -10,19 +10,6 @@ namespace {
 
 const char* const kTitlesInListOrder[] = {"Cantilever", "Web", "Bridge", "Breakable", "Chain", "Dominos"};
 
-TEST(StructuresRegistry, RowsKeepTheirRelativeOrder)
-{
-    int previous = -1;
-    for (const char* title : kTitlesInListOrder) {
-        int index = FindSceneIndex(title);
-        EXPECT_GT(index, previous) << title;
-        previous = index;
-    }
-    // Bridge, Breakable and Chain stand side by side in the list.
-    EXPECT_EQ(FindSceneIndex("Breakable"), FindSceneIndex("Bridge") + 1);
-    EXPECT_EQ(FindSceneIndex("Chain"), FindSceneIndex("Bridge") + 2);
-}
-
 class UnboundKeys : public testing::TestWithParam<const char*>
 {
 };

@@ -2,6 +2,7 @@
 // and how the springs hold the web.
 #include "scenes/catalogue/structures/web.h"
 #include "tests/catalogue_structures/structure_probe.h"
+#include "tests/support/scene_springs.h"
 
 #include <bitset>
 #include <cmath>
@@ -179,6 +180,21 @@ TEST(WebSprings, StretchUnderTheBoxesAndHoldThemUp)
         EXPECT_GT(p.y, i == 1 ? 2.0f : 10.0f) << "node " << i << " still hangs";
         EXPECT_TRUE(std::isfinite(p.x));
     }
+}
+
+// Every step tunes each spring to 2 Hz for the mass it moves at that pose,
+// as 2.3 did, also once the boxes swing and are dragged about.
+TEST(WebSprings, EveryStepTunesThemToTheirPose)
+{
+    auto scene = BuildScene<Web>("Web");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    scene->LaunchBomb(b2Vec2(-5.0f, 25.0f), b2Vec2(0.0f, -20.0f));
+    SceneSpringSpread spread = MeasureSpringSpread(scene.get(), settings, 120, 2.0f, 0.0f);
+    ASSERT_GT(spread.stiffness.samples, 0);
+    EXPECT_LT(spread.stiffness.Error(), 1e-4f)
+        << "stiffness ratio " << spread.stiffness.lowest << " to " << spread.stiffness.highest;
+    EXPECT_EQ(spread.damping.samples, 0) << "no damping at ratio 0";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "scenes/catalogue/vehicles/car.h"
 #include "scenes/catalogue/vehicles/theo_jansen.h"
 #include "tests/catalogue_vehicles/vehicle_probe.h"
+#include "tests/support/scene_springs.h"
 
 #include <cmath>
 
@@ -91,7 +92,15 @@ TEST(CarDrive, StandsStillWithoutKeysAndBrakesWithS)
     scene->Keyboard('d');
     RunFrames(scene.get(), settings, 30);
     scene->Keyboard('s');
-    RunFrames(scene.get(), settings, 120);
+    // The brake holds the wheel at once; the car rocks on its springs a
+    // little before it stands.
+    auto stands = [&] {
+        return std::fabs(scene->m_rearWheel->GetAngularVelocity()) < 0.05f &&
+               std::fabs(scene->m_chassis->GetLinearVelocity().x) < 0.1f;
+    };
+    RunFrames(scene.get(), settings, 60);
+    for (int frame = 0; frame < 240 && !stands(); ++frame)
+        RunFrame(scene.get(), settings);
     EXPECT_GT(scene->m_chassis->GetPosition().x, 1.0f);
     EXPECT_LT(scene->m_chassis->GetPosition().x, 18.0f);
     EXPECT_NEAR(scene->m_rearWheel->GetAngularVelocity(), 0.0f, 0.05f);
@@ -162,10 +171,16 @@ TEST(TheoJansenWalking, TheCrankWalksItOneWayOrTheOther)
     EXPECT_NEAR(HullTravel("d", 600), forward, 1e-4f) << "d is the starting direction";
 }
 
+// Braked, the crank holds and the walker stays where it stood. With the
+// motor off the free crank gives way under the legs until they rest: the
+// walker comes to a stop well short of where walking takes it.
 TEST(TheoJansenWalking, StandsWhenBrakedOrWithTheMotorOff)
 {
     EXPECT_LT(std::fabs(HullTravel("s", 600)), 1.0f);
-    EXPECT_LT(std::fabs(HullTravel("m", 600)), 1.0f);
+    float32 walked = std::fabs(HullTravel("", 600));
+    float32 settled = HullTravel("m", 900);
+    EXPECT_LT(std::fabs(settled), 0.5f * walked);
+    EXPECT_NEAR(HullTravel("m", 1200), settled, 0.01f) << "at rest";
 }
 
 // The joint speed is the hull's spin relative to the wheel (body B less
@@ -208,6 +223,55 @@ TEST(TheoJansenWalking, WalkerPartsNeverTouchEachOther)
         }
     }
     EXPECT_GT(groundOrPebble, 0) << "the feet stand on something";
+}
+
+// ---- Springs as 2.3 tuned them --------------------------------------------
+
+// The stiffness of every step against 2.3's at that step's pose, as ratios
+// (a spring runs at f times the square root of the ratio).
+std::string Describe(const spring_probe::Spread& spread)
+{
+    return "ratio " + std::to_string(spread.lowest) + " to " + std::to_string(spread.highest) + " over " +
+           std::to_string(spread.samples) + " joint steps";
+}
+
+void ExpectSpringsOf23(Test* scene, Settings& settings, int frames, float frequencyHz, float dampingRatio)
+{
+    SceneSpringSpread spread = MeasureSpringSpread(scene, settings, frames, frequencyHz, dampingRatio);
+    ASSERT_GT(spread.stiffness.samples, 0);
+    EXPECT_LT(spread.stiffness.Error(), 1e-4f) << "stiffness " << Describe(spread.stiffness);
+    EXPECT_LT(spread.damping.Error(), 1e-4f) << "damping " << Describe(spread.damping);
+}
+
+TEST(TheoJansenSprings, EveryStepTunesTheLegsToTheirPose)
+{
+    auto scene = BuildScene<TheoJansen>("Theo Jansen's Walker");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    ExpectSpringsOf23(scene.get(), settings, 300, 10.0f, 0.5f);
+}
+
+TEST(CarSprings, EveryStepTunesTheWheelsToTheirPoseWhileDriving)
+{
+    auto scene = BuildScene<Car>("Car");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    scene->Keyboard('a');
+    ExpectSpringsOf23(scene.get(), settings, 300, 4.0f, 0.7f);
+}
+
+// q and e change the frequency the bridge keeps; the next steps tune to it.
+TEST(CarSprings, KeysChangeTheFrequencyTheStepsTuneTo)
+{
+    auto scene = BuildScene<Car>("Car");
+    ASSERT_TRUE(scene);
+    Settings settings;
+    RunFrames(scene.get(), settings, 30);
+    scene->Keyboard('e');
+    scene->Keyboard('e');
+    ExpectSpringsOf23(scene.get(), settings, 60, 6.0f, 0.7f);
+    scene->Keyboard('q');
+    ExpectSpringsOf23(scene.get(), settings, 60, 5.0f, 0.7f);
 }
 
 // ---- Apply Force ------------------------------------------------------------

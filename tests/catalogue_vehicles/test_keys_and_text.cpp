@@ -264,14 +264,14 @@ float32 CentralInertia(const b2Body* body)
 
 const float32 kStep = 1.0f / 60.0f;
 
-// Velocities after one step from rest under a force f at p and a torque,
-// with the rocket's damping.
-void ExpectOneStepOfPush(const b2Body* rocket, b2Vec2 f, b2Vec2 p, float32 torque)
+// Velocities after one step of the given length from rest under a force f
+// at p and a torque, with the rocket's damping.
+void ExpectOneStepOfPush(const b2Body* rocket, b2Vec2 f, b2Vec2 p, float32 torque, float32 step = kStep)
 {
-    b2Vec2 v = (kStep / rocket->GetMass()) * f;
-    v *= 1.0f / (1.0f + kStep * rocket->GetLinearDamping());
-    float32 w = kStep * (torque + b2Cross(p - rocket->GetWorldCenter(), f)) / CentralInertia(rocket);
-    w *= 1.0f / (1.0f + kStep * rocket->GetAngularDamping());
+    b2Vec2 v = (step / rocket->GetMass()) * f;
+    v *= 1.0f / (1.0f + step * rocket->GetLinearDamping());
+    float32 w = step * (torque + b2Cross(p - rocket->GetWorldCenter(), f)) / CentralInertia(rocket);
+    w *= 1.0f / (1.0f + step * rocket->GetAngularDamping());
     EXPECT_NEAR(rocket->GetLinearVelocity().x, v.x, 1e-4f);
     EXPECT_NEAR(rocket->GetLinearVelocity().y, v.y, 1e-4f);
     EXPECT_NEAR(rocket->GetAngularVelocity(), w, 1e-4f);
@@ -305,6 +305,36 @@ TEST(ApplyForceKeys, AAndDTurnTheRocketEachWay)
         ExpectOneStepOfPush(scene->m_rocket, b2Vec2_zero, b2Vec2_zero, key == 'a' ? 50.0f : -50.0f);
     }
 }
+
+// The keys apply forces, which act for the length of the step: at a lower
+// rate each push gives the rocket more speed, at a higher one less.
+class ApplyForceRate : public testing::TestWithParam<float32>
+{
+};
+
+TEST_P(ApplyForceRate, APushActsForOneStepOfTheChosenRate)
+{
+    const float32 hz = GetParam();
+    for (char key : {'w', 'a', 'd'}) {
+        SCOPED_TRACE(key);
+        auto scene = BuildScene<ApplyForce>("Apply Force");
+        ASSERT_TRUE(scene);
+        b2Body* rocket = scene->m_rocket;
+        b2Vec2 f = key == 'w' ? rocket->GetWorldVector(b2Vec2(0.0f, -200.0f)) : b2Vec2_zero;
+        b2Vec2 p = key == 'w' ? rocket->GetWorldPoint(b2Vec2(0.0f, 2.0f)) : b2Vec2_zero;
+        float32 torque = key == 'a' ? 50.0f : key == 'd' ? -50.0f : 0.0f;
+        scene->Keyboard(key);
+        Settings settings;
+        settings.hz = hz;
+        RunFrame(scene.get(), settings);
+        ExpectOneStepOfPush(rocket, f, p, torque, 1.0f / hz);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hertz, ApplyForceRate, testing::Values(30.0f, 60.0f, 120.0f),
+                         [](const testing::TestParamInfo<float32>& info) {
+                             return std::to_string(int(info.param)) + "Hz";
+                         });
 
 // A key event pushes in one step only; afterwards the damping slows the rocket.
 TEST(ApplyForceKeys, EachKeyEventPushesOnce)

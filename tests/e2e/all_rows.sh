@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 TITLE_REGION="300x20+0+0"
 VIEW_REGION="${VIEW_W}x$((WINDOW_H - 40))+0+40"   # the view below the text lines
 
-rows=$("$SCENE_TITLES" | wc -l)
+rows=$("$WORLDJSON" scenes | wc -l)
 [ "$rows" -gt 1 ] || fail "the registry lists $rows scenes"
 
 e2e_start

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 : "${SCENELAB:?path of the program binary}"
-: "${SCENE_TITLES:?path of the scene_titles tool}"
+: "${WORLDJSON:?path of the worldjson tool, which lists the scene titles}"
 : "${E2E_ARTIFACTS:?folder for screenshots}"
 : "${FRAME_COUNTER:?path of the frame_counter tool}"
 
@@ -357,7 +357,7 @@ e2e_count_colour()
 e2e_scene_index()
 {
     local index
-    index=$("$SCENE_TITLES" | grep -n -x -F "$1" | head -n 1 | cut -d: -f1)
+    index=$("$WORLDJSON" scenes | grep -n -x -F "$1" | head -n 1 | cut -d: -f1)
     [ -n "$index" ] || fail "no scene titled '$1'"
     echo $((index - 1))
 }

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 AWAKE="rgb(230,179,179)"  # outline of an awake dynamic body
 ASLEEP="rgb(153,153,153)" # outline of a sleeping one
-SPRING="rgb(102,102,102)" # a distance joint
+SPRING="rgb(128,204,204)" # a joint
 TEXT="rgb(230,153,153)"
 
 box_pixels()

@@ -5,7 +5,6 @@
 # the file again), shows the very bodies the scene showed when it was saved.
 # The document saved from that row holds the same bodies, fixtures and joints.
 source "$(dirname "$0")/lib.sh"
-: "${WORLDJSON:?path of the worldjson tool}"
 
 # A taller window, so that the world tools show without scrolling the panel.
 WINDOW_H=720
@@ -92,4 +91,15 @@ again=$(save_world)
 [[ "$again" =~ ^Document_Web-[0-9]{8}-[0-9]{6}_json-[0-9]{8}-[0-9]{6}\.json$ ]] || fail "named '$again'"
 [ "$(counts "$again")" = "$saved_counts" ] || fail "the counts differ: $(counts "$again") vs $saved_counts"
 [ ! -s "$E2E_DIR/stdout.txt" ] || fail "the program printed: $(cat "$E2E_DIR/stdout.txt")"
+e2e_stop
+
+# A document with a joint on a body it does not have: under the two notes
+# the view shows a third line, the dropped joint's.
+printf '%s' '{"body":[{"type":2}],"joint":[{"type":"revolute","bodyA":0,"bodyB":999}]}' >j4.json
+e2e_start j4.json
+dropped=$(e2e_shot dropped_joint)
+text_in_row() { e2e_count_colour "$dropped" "${VIEW_W}x13+0+$1" '#E69999' 10; }
+[ "$(text_in_row 35)" -gt 200 ] || fail "the notes do not show for j4.json"
+[ "$(text_in_row 50)" -gt 200 ] || fail "the dropped joint's line does not show under the notes"
+[ "$(text_in_row 65)" -eq 0 ] || fail "more lines than the notes and the dropped joint show"
 e2e_stop

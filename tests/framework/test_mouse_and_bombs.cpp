@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 int CountBodies(b2World* world) { return world->GetBodyCount(); }
@@ -49,21 +51,35 @@ TEST(MouseJoint, SecondPressKeepsTheJointAndMovesOnlyTheMousePoint)
     EXPECT_EQ(scene.m_world->GetJointCount(), 1);
 }
 
+// Every fixture a query reports, in the order the broad phase reports them.
+struct ReportOrder : b2QueryCallback
+{
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        bodies.push_back(fixture->GetBody());
+        return true;
+    }
+    std::vector<b2Body*> bodies;
+};
+
 TEST(MouseJoint, OverlappingDynamicFixturesPickTheFirstReported)
 {
     BoxOnFloor scene(2.0f);
     b2Body* twin = scene.AddBox(scene.box->GetPosition(), b2_dynamicBody);
-    QueryCallback callback(scene.box->GetPosition());
+    const b2Vec2 p = scene.box->GetPosition();
+    ReportOrder order;
     b2AABB aabb;
-    aabb.lowerBound = scene.box->GetPosition() - b2Vec2(0.001f, 0.001f);
-    aabb.upperBound = scene.box->GetPosition() + b2Vec2(0.001f, 0.001f);
-    scene.m_world->QueryAABB(&callback, aabb);
-    ASSERT_NE(callback.m_fixture, nullptr);
+    aabb.lowerBound = p - b2Vec2(0.001f, 0.001f);
+    aabb.upperBound = p + b2Vec2(0.001f, 0.001f);
+    scene.m_world->QueryAABB(&order, aabb);
+    ASSERT_EQ(order.bodies.size(), 2u) << "both boxes lie under the press";
+    ASSERT_NE(order.bodies[0], order.bodies[1]);
+    EXPECT_TRUE(order.bodies[0] == twin || order.bodies[1] == twin);
 
-    scene.MouseDown(scene.box->GetPosition());
+    scene.MouseDown(p);
     ASSERT_NE(scene.m_mouseJoint, nullptr);
-    EXPECT_EQ(scene.m_mouseJoint->GetBodyB(), callback.m_fixture->GetBody());
-    EXPECT_TRUE(scene.m_mouseJoint->GetBodyB() == twin || scene.m_mouseJoint->GetBodyB() == scene.box);
+    EXPECT_EQ(scene.m_mouseJoint->GetBodyB(), order.bodies[0]) << "the press took a later fixture";
+    EXPECT_EQ(scene.m_world->GetJointCount(), 1);
 }
 
 TEST(MouseJoint, QueryCallbackSkipsStaticAndMissesAndStopsAtAHit)
@@ -125,9 +141,21 @@ TEST(MouseJoint, DestroyingTheDraggedBodyClearsTheJointWithoutReportingIt)
     ASSERT_EQ(scene.destroyedJoints.size(), 1u);
     EXPECT_EQ(scene.destroyedJoints[0], hinge);
 
-    scene.MouseUp(b2Vec2(0.0f, 0.0f)); // a release after that is harmless
+    // A release after that ends nothing and launches nothing, and the next
+    // frame steps the rest of the world and draws no drag marker.
+    scene.MouseUp(b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(scene.m_mouseJoint, nullptr);
+    EXPECT_EQ(scene.m_bomb, nullptr);
+    EXPECT_EQ(scene.m_world->GetJointCount(), 0);
+    EXPECT_EQ(scene.destroyedJoints.size(), 1u);
     Settings settings;
-    RunFrame(&scene, settings);
+    DrawLog log;
+    const float y = hinged->GetPosition().y;
+    RunFrame(&scene, settings, &log);
+    EXPECT_EQ(scene.m_stepCount, 1);
+    EXPECT_LT(hinged->GetPosition().y, y) << "the hinged box falls freely";
+    for (const DrawCall& c : log.calls)
+        EXPECT_FALSE(c.kind == DrawKind::Point && c.size == 4.0f) << "a pointer marker was drawn";
 }
 
 TEST(Bombs, SpaceBarBombFallsFromHeight30TowardTheOrigin)

@@ -237,7 +237,7 @@ TEST(Overlay, AtMost2048PointsAreRecordedAndDrawn)
 TEST(Overlay, RecordedPointsAreTheWorldManifoldOfEachTouchingContact)
 {
     int manifolds[3] = {0, 0, 0}; // by b2Manifold::Type
-    for (int row = 0; g_testEntries[row].factory != nullptr; ++row) {
+    for (int row = 0; row < SceneCount(); ++row) {
         std::unique_ptr<::Test> scene(g_testEntries[row].factory());
         for (int step = 0; step < 90; ++step)
             scene->m_world->Step(1.0f / 60.0f, 8, 3);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(TestStep, ZeroOrNegativeHertzStepsTheWorldWithoutMovingOrCounting)
@@ -113,9 +115,9 @@ TEST(TestStep, DrawFlagsFollowTheSettingsAndNeverDrawPairs)
 TEST(TestStep, TheConstructorBuildsTheGroundBodyAndNeedsNoDrawing)
 {
     DrawLog log;
-    SetDrawLog(&log);
+    auto recording = std::make_unique<RecordingTarget>(log);
     ::Test scene;
-    SetDrawLog(nullptr);
+    recording.reset();
     EXPECT_TRUE(log.calls.empty());
     ASSERT_NE(scene.m_groundBody, nullptr);
     EXPECT_EQ(scene.m_groundBody->GetType(), b2_staticBody);

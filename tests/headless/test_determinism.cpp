@@ -1,11 +1,11 @@
 // Every scene, from the same start, reaches the same state bit for bit after
-// 600 framework steps: twice in this process and once more in the tool's.
+// 600 frames: twice in this process and once more in the tool's.
 //
 // The C library's random stream is seeded with 0 before each build here. The
 // program never seeds it, and an unseeded stream is that of srand(1) (the C
 // standard), which glibc also gives for srand(0); the first test holds the
 // two equal, so the tool's process starts from the same stream.
-#include "tests/headless/scene_rows.h"
+#include "tests/support/every_scene.h"
 #include "tests/headless/tool_process.h"
 #include "tools/headless.h"
 
@@ -31,7 +31,7 @@ headless::BodiesHash RunSeeded(const TestEntry& row, unsigned seed, long steps)
 {
     srand(seed);
     std::unique_ptr<::Test> scene(row.factory());
-    headless::RunFrameworkSteps(scene.get(), k_hz, steps);
+    headless::RunSceneSteps(scene.get(), k_hz, steps);
     return headless::HashBodies(*scene->m_world);
 }
 
@@ -68,7 +68,7 @@ TEST(HeadlessSeeding, SeedZeroGivesTheStreamOfAnUnseededProcess)
 // without the seeding, runs of such a scene would not compare.
 TEST(HeadlessSeeding, ScenesBuiltFromOtherSeedsDiffer)
 {
-    const TestEntry* row = headless::FindScene("Collision Processing");
+    const TestEntry* row = FindScene("Collision Processing");
     ASSERT_NE(row, nullptr);
     EXPECT_NE(RunSeeded(*row, 0, 0).hash, RunSeeded(*row, 7, 0).hash);
 }
@@ -100,12 +100,12 @@ INSTANTIATE_FOR_EVERY_SCENE(HeadlessDeterminism);
 TEST(HeadlessMotion, StepsMoveTheWorldsOnTheMove)
 {
     int scenes = 0, onTheMoveCount = 0;
-    for (int i = 0; g_testEntries[i].factory != nullptr; ++i) {
+    for (int i = 0; i < SceneCount(); ++i) {
         srand(0);
         std::unique_ptr<::Test> scene(g_testEntries[i].factory());
         const bool onTheMove = HasBodyOnTheMove(*scene->m_world);
         const uint64_t start = headless::HashBodies(*scene->m_world).hash;
-        headless::RunFrameworkSteps(scene.get(), k_hz, k_steps);
+        headless::RunSceneSteps(scene.get(), k_hz, k_steps);
         const bool changed = headless::HashBodies(*scene->m_world).hash != start;
         if (onTheMove) {
             EXPECT_TRUE(changed) << g_testEntries[i].name;

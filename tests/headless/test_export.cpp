@@ -1,7 +1,9 @@
-// Every scene exported by the tool checks back with its world's bodies,
-// fixtures and joints, by kind, except where the document cannot carry the
-// scene's world (the table below says which and why).
-#include "tests/headless/scene_rows.h"
+// Every scene exported by the tool checks back whole, with its world's
+// bodies, fixtures and joints, by kind. ("Revolute"'s tiny triangle, 40 m
+// from its body's origin, leaves 0.0013 of the body's 132 of rotational
+// inertia about its centre of mass: a fraction under 1e-5, which Box2D
+// builds and the reader must read.)
+#include "tests/support/every_scene.h"
 #include "tests/headless/tool_process.h"
 #include "physics/two_sided.h"
 #include "tools/headless.h"
@@ -95,33 +97,6 @@ Counts Joints(const b2World& world)
     return counts;
 }
 
-// Scenes whose world the document does not carry whole.
-struct Loss
-{
-    const char* title;
-    const char* skipped; // the line check lists for it
-    const char* shape;   // the kind of fixture lost
-};
-
-// The tiny triangle 40 m from its body's origin: the format keeps a body's
-// rotational inertia about the origin, 132 here, of which 0.0013 is left
-// about the centre of mass, under 1e-5 of it. The reader skips a fixture
-// that would leave a body so small a fraction, its margin against an
-// inertia that rounding makes zero or negative, on which Box2D aborts.
-const Loss k_losses[] = {
-    {"Revolute",
-     "Skipped fixture 0 of body 0: its mass would leave body 0 without rotational inertia about its centre of mass",
-     "polygon"},
-};
-
-const Loss* FindLoss(const char* title)
-{
-    for (const Loss& loss : k_losses)
-        if (std::string(loss.title) == title)
-            return &loss;
-    return nullptr;
-}
-
 void ExpectCounts(const std::string& out, const std::string& name, const Counts& expected)
 {
     Counts read = ParseCounts(SummaryValue(out, name));
@@ -148,21 +123,11 @@ TEST_P(HeadlessExport, ChecksBackWithTheWorldsCounts)
     srand(0); // as the tool's process starts (see the determinism tests)
     std::unique_ptr<::Test> scene(row.factory());
     const b2World& world = *scene->m_world;
-    Counts fixtures = Fixtures(world);
 
-    const Loss* loss = FindLoss(row.name);
-    if (loss) {
-        EXPECT_EQ(checked.status, 1) << checked.out;
-        EXPECT_NE(checked.out.find(loss->skipped), std::string::npos) << checked.out;
-        --fixtures.total;
-        if (--fixtures.kinds[loss->shape] == 0)
-            fixtures.kinds.erase(loss->shape);
-    } else {
-        EXPECT_EQ(checked.status, 0) << checked.out;
-        EXPECT_NE(checked.out.find("  read whole\n"), std::string::npos) << checked.out;
-    }
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("  read whole\n"), std::string::npos) << checked.out;
     ExpectCounts(checked.out, "bodies", Bodies(world));
-    ExpectCounts(checked.out, "fixtures", fixtures);
+    ExpectCounts(checked.out, "fixtures", Fixtures(world));
     ExpectCounts(checked.out, "joints", Joints(world));
 }
 

@@ -1,5 +1,9 @@
 // Test main for suites that draw: opens one GLUT window so that every test
-// has a current OpenGL context and GLUT's bitmap fonts.
+// has a current OpenGL context and GLUT's bitmap fonts, and installs the
+// OpenGL drawing target, as the program does once its window is open.
+#include "gldraw/gl_target.h"
+#include "tests/support/frame_start.h"
+
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +30,14 @@ int PinDriver(struct dl_phdr_info* info, size_t, void*)
     if (name && (strstr(name, "_dri.so") || strstr(name, "gallium") || strstr(name, "LLVM")))
         dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
+}
+
+// The start of a frame as the shell clears it.
+void ClearView()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 } // namespace
@@ -65,6 +77,8 @@ int main(int argc, char** argv)
     glutInitWindowSize(640, 480);
     glutCreateWindow("tests");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    InstallGlDrawTarget();
+    SetFrameStart(ClearView);
     dl_iterate_phdr(PinDriver, nullptr);
     int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)

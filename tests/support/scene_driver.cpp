@@ -1,19 +1,11 @@
 #include "tests/support/scene_driver.h"
 
-#include <GL/gl.h>
+#include <memory>
 #include <gtest/gtest.h>
-
-int FindSceneIndex(const std::string& title)
-{
-    for (int i = 0; g_testEntries[i].factory != nullptr; ++i)
-        if (title == g_testEntries[i].name)
-            return i;
-    return -1;
-}
 
 std::unique_ptr<Test> CreateScene(const std::string& title)
 {
-    int index = FindSceneIndex(title);
+    int index = FindSceneIndex(title.c_str());
     EXPECT_GE(index, 0) << "no scene titled " << title;
     if (index < 0)
         return nullptr;
@@ -28,18 +20,25 @@ Settings WithoutWorldDrawing()
     return settings;
 }
 
+Settings EveryDrawingOption()
+{
+    Settings s;
+    s.drawShapes = s.drawJoints = s.drawAABBs = s.drawCOMs = 1;
+    s.drawContactPoints = s.drawContactNormals = s.drawContactImpulses = s.drawFrictionImpulses = 1;
+    s.drawStats = s.drawProfile = 1;
+    return s;
+}
+
 void RunFrame(Test* test, Settings& settings, DrawLog* log, const char* title)
 {
-    if (log)
+    std::unique_ptr<RecordingTarget> recording;
+    if (log) {
         log->Clear();
-    SetDrawLog(log);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    test->m_textLine = 30;
-    test->Step(&settings);
+        recording.reset(new RecordingTarget(*log));
+    }
+    StartFrame();
+    StepSceneFrame(test, &settings);
     test->DrawTitle(5, 15, title);
-    SetDrawLog(nullptr);
 }
 
 int CountFixtures(b2World* world)

@@ -1,14 +1,12 @@
 // Helpers for tests that build and step scenes as the shell does.
 #pragma once
 
-#include "framework/draw_log.h"
-#include "framework/test.h"
+#include "scenes/registry.h"
+#include "tests/support/frame_start.h"
+#include "tests/support/recording_target.h"
 
 #include <memory>
 #include <string>
-
-// Index of the registry row with this title, or -1.
-int FindSceneIndex(const std::string& title);
 
 // Creates the scene of the registry row with this title (fails the test when
 // there is none).
@@ -29,8 +27,14 @@ std::unique_ptr<Scene> CreateSceneAs(const std::string& title)
 // frame draws only what the scene draws itself.
 Settings WithoutWorldDrawing();
 
-// One frame as the shell runs it: text line reset, Step, title. When log is
-// given it receives everything the frame drew.
+// Default settings with every drawing option on: shapes, joints, boxes,
+// centres of mass, contact points with normals and impulses, statistics and
+// the profile.
+Settings EveryDrawingOption();
+
+// One frame as the shell runs it: the view cleared (in tests with a
+// window), text line reset, Step, title. When log is given it receives
+// everything the frame drew.
 void RunFrame(Test* test, Settings& settings, DrawLog* log = nullptr, const char* title = "");
 
 // Number of bodies, fixtures and joints in a world.

@@ -2,7 +2,7 @@
 // its draw log.
 #pragma once
 
-#include "framework/draw_log.h"
+#include "tests/support/recording_target.h"
 #include "framework/test.h"
 
 #include <ostream>

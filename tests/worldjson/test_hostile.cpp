@@ -113,15 +113,11 @@ TEST(WorldJsonHostile, BadBodiesAreSkippedInPlace)
          R"(Skipped body 2: "massData-I" leaves no rotational inertia about "massData-center")"},
         {R"({"type": 2, "name": "heavy", "massData-mass": "7FC00000"})",
          R"(Skipped body 2 "heavy": "massData-mass" is nan; it must be -1e+18 to 1e+18)"},
-        // A null is a value of the wrong type, not a missing one: the number
-        // form writes NaN as null.
-        {R"({"type": 2, "position": {"x": null, "y": 0}})", R"(Skipped body 2: "position" is not a number)"},
-        {R"({"type": 2, "angle": null})", R"(Skipped body 2: "angle" is not a number)"},
-        {R"({"type": 2, "linearVelocity": null})", R"(Skipped body 2: "linearVelocity" is not a vector)"},
+        // Null counts as missing only for floats, vectors and vertex lists
+        // (test_null_members.cpp); elsewhere it is a value of the wrong type.
         {R"({"type": null})", R"(Skipped body 2: "type" is not an integer)"},
         {R"({"type": 2, "awake": null})", R"(Skipped body 2: "awake" is not a boolean)"},
         {R"({"type": 2, "name": null})", R"(Skipped body 2: "name" is not a string)"},
-        {R"({"type": 2, "massData-mass": 1, "massData-I": null})", R"(Skipped body 2: "massData-I" is not a number)"},
         {R"(17)", R"(Skipped body 2: it is not an object)"},
         {R"([{"type": 2}])", R"(Skipped body 2: it is not an object)"},
     };
@@ -211,10 +207,6 @@ TEST(WorldJsonHostile, BadFixturesAreSkippedAndTheBodyKeepsTheOthers)
         {R"({"density": 1, "circle": {"radius": 0.001, "center": {"x": 1000, "y": 0}}})",
          "Skipped fixture 0 of body 2: its mass would leave body 2 without rotational inertia about its centre of mass"},
         {R"(true)", R"(Skipped fixture 0 of body 2: it is not an object)"},
-        {R"({"circle": {"radius": null}})", R"(Skipped fixture 0 of body 2: "circle.radius" is not a number)"},
-        {R"({"density": null, "circle": {"radius": 1}})", R"(Skipped fixture 0 of body 2: "density" is not a number)"},
-        {R"({"polygon": {"vertices": {"x": [0, 1, null], "y": [0, 0, 1]}}})",
-         R"(Skipped fixture 0 of body 2: "polygon.vertices" is not a number)"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.object);
@@ -261,8 +253,6 @@ TEST(WorldJsonHostile, BadJointsAreSkippedInPlace)
         {R"({"type": "weld", "name": "glue", "bodyA": 2, "bodyB": 2})",
          R"(Skipped joint 1 "glue": "bodyA" and "bodyB" are the same body)"},
         {R"("weld")", R"(Skipped joint 1: it is not an object)"},
-        {R"({"type": "weld", "bodyA": 2, "bodyB": 3, "anchorA": {"x": 1, "y": null}})",
-         R"(Skipped joint 1: "anchorA" is not a number)"},
         {R"({"type": "weld", "bodyA": null, "bodyB": 3})", R"(Skipped joint 1: "bodyA" is not an integer)"},
     };
     for (const HostileCase& c : cases) {
@@ -325,29 +315,6 @@ TEST(WorldJsonHostile, GearOnAJointWithAnInactiveBodyIsSkipped)
     const char* gear = R"(, {"type": "gear", "bodyA": 1, "bodyB": 3, "joint1": 0, "joint2": 1, "ratio": 1})";
     ExpectSkipped(WorldWith(inactive, onInactive, gear),
                   R"(Skipped joint 3: "joint2" (1) joins a body that is not active)", SIZE_MAX, 3);
-}
-
-TEST(WorldJsonHostile, NaNWrittenAsNullIsRefusedLikeItsHexForm)
-{
-    b2World world(b2Vec2(0.0f, -10.0f));
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(1.0f, 2.0f);
-    b2Body* body = world.CreateBody(&def);
-    body->SetTransform(b2Vec2(std::nanf(""), 2.0f), 0.0f);
-    for (bool numeric : {true, false}) {
-        SCOPED_TRACE(numeric ? "numbers" : "hex");
-        Sorvex writer(numeric);
-        std::string document = writer.writeToString(&world);
-        ASSERT_NE(document.find(numeric ? "\"x\" : null" : "\"x\" : \"7FC00000\""), std::string::npos) << document;
-        ReadResult read = ReadCapturing(document);
-        WorldPtr copy(read.world);
-        ASSERT_TRUE(copy);
-        ASSERT_EQ(read.problems.size(), 1u);
-        EXPECT_EQ(read.problems[0], numeric ? R"(Skipped body 0: "position" is not a number)"
-                                            : R"(Skipped body 0: "position" is nan; it must be finite)");
-        EXPECT_EQ(copy->GetBodyCount(), 0);
-    }
 }
 
 TEST(WorldJsonHostile, NullShapesAndArraysStillMeanNone)

@@ -150,8 +150,7 @@ TEST(WorldJsonReader, JointsWithBodyIndicesOutsideTheBodiesReadAreSkippedInPlace
     ASSERT_NE(read.joints[3], nullptr);
     EXPECT_EQ(read.joints[3]->GetType(), e_weldJoint);
     EXPECT_EQ(world->GetJointCount(), 1);
-    // Silent in the output, but listed for the caller.
-    EXPECT_EQ(read.output.find("Skipped"), std::string::npos);
+    // Printed, and listed for the caller (test_reported_skips.cpp).
     EXPECT_EQ(read.problems.size(), 3u);
 }
 
@@ -355,7 +354,8 @@ TEST(WorldJsonReader, UnknownMembersChangeNothing)
 }
 
 // An array built in code can have gaps (value[2] set, value[1] never): a
-// gap reads as the null element it stands for, so reading stops there.
+// gap reads as the null element it stands for, so reading stops there. (In
+// a vertex list it is a missing component: test_null_members.cpp.)
 TEST(WorldJsonReader, GapInAnArrayBuiltInCodeStopsItLikeANull)
 {
     Json::Value root;
@@ -373,23 +373,6 @@ TEST(WorldJsonReader, GapInAnArrayBuiltInCodeStopsItLikeANull)
     std::vector<b2Fixture*> fixtures = Fixtures(reader.readBodies()[0]);
     ASSERT_EQ(fixtures.size(), 1u);
     EXPECT_EQ(fixtures[0]->GetShape()->m_radius, 0.5f);
-
-    // A vertex list with a gap has a vertex that is not a number.
-    Json::Value body;
-    body["type"] = 2;
-    Json::Value& vertices = body["fixture"][0]["polygon"]["vertices"];
-    vertices["x"][0] = 0;
-    vertices["x"][1] = 1;
-    vertices["x"][3] = 0;
-    for (int i = 0; i < 4; ++i)
-        vertices["y"][i] = i < 2 ? 0 : 1;
-    root = Json::Value();
-    root["autoClearForces"] = true;
-    root["body"][0] = body;
-    CaptureStdout([&] { world.reset(reader.j2b2World(root)); });
-    ASSERT_TRUE(world);
-    ASSERT_EQ(reader.getReadProblems().size(), 1u);
-    EXPECT_EQ(reader.getReadProblems()[0], "Skipped fixture 0 of body 0: \"polygon.vertices\" is not a number");
 }
 
 TEST(WorldJsonReader, FileFailuresAreReported)

@@ -76,7 +76,7 @@ if grep -q "^Pyramid: 10 steps at 1 Hz$" "$work/stdout"; then pass; else fail "r
 # The help gives the ranges.
 "$tool" --help >"$work/help"
 for text in "N is a whole number from 0 to" "1000000000, HZ a number from 1 to 1000000" \
-  "STEPS times (a whole number from 0" "at HZ steps per second (a number from 1 to 1000000" \
+  "STEPS frames of it (a whole number from 0" "at HZ steps per second (a number from 1 to 1000000" \
   "no sign, exponent (1e3) or hex (0x10)"; do
   grep -qF -- "$text" "$work/help" && pass || fail "the help does not say '$text'"
 done

@@ -60,7 +60,7 @@ DOC
 expect "check a document with skipped objects" 1 "$tool" check "$work/skips.json"
 contains "skip count" "$work/out" "skipped   2 objects:"
 contains "printed skip" "$work/out" 'Skipped body 1: "type" is 9; it must be 0 to 2'
-contains "silent skip listed" "$work/out" "Skipped joint 0: \"bodyA\" or \"bodyB\" is not the index of a body"
+contains "out-of-range body listed" "$work/out" "Skipped joint 0: \"bodyB\" (5) is not the index of a body"
 expect "check a missing file" 1 "$tool" check "$work/none.json"
 contains "missing file" "$work/out" "Could not open file $work/none.json for reading"
 echo '{ "body": [ }' >"$work/broken.json"

@@ -21,7 +21,7 @@ public:
 
     CollisionFiltering()
     {
-        CreateStandardFloor(m_world)->GetFixtureList()->SetFriction(0.3f);
+        CreateFloor(m_world)->GetFixtureList()->SetFriction(0.3f);
 
         b2Body* largeTriangle = BuildTriangles();
         BuildJointedBox(largeTriangle);

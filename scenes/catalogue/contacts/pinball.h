@@ -1,6 +1,7 @@
 // A ball in a closed table with two motor-driven flippers that 'a' swings up.
 #pragma once
 
+#include "physics/two_sided.h"
 #include "scenes/scene_helpers.h"
 
 class Pinball : public Test
@@ -65,17 +66,14 @@ public:
     bool m_flipperKeyDown;
 
 private:
-    // The table's outline, listed counter-clockwise. A 2.4.1 loop is solid on
-    // one side only: the ball lives inside, so that is the solid side.
+    // The table's outline, listed counter-clockwise: a loop solid inside,
+    // where the ball lives, and outside, where bombs land.
     void BuildTable(b2Body* ground)
     {
         const b2Vec2 outline[5] = {b2Vec2(0.0f, -2.0f), b2Vec2(8.0f, 6.0f), b2Vec2(8.0f, 20.0f),
                                    b2Vec2(-8.0f, 20.0f), b2Vec2(-8.0f, 6.0f)};
-        b2ChainShape loop;
-        compat::CreateLoopSolidInside(loop, outline, 5);
         b2FixtureDef fd;
-        fd.shape = &loop;
-        ground->CreateFixture(&fd);
+        compat::CreateLoopFixture(ground, fd, outline, 5);
     }
 
     // A flipper hinged to the ground at its centre, its angle held between

@@ -16,7 +16,7 @@ public:
 
     SensorTest()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         b2CircleShape area;
         area.m_radius = 5.0f;

@@ -2,6 +2,7 @@
 // vertices, so nothing catches on the joints between them.
 #pragma once
 
+#include "physics/two_sided.h"
 #include "scenes/scene_helpers.h"
 
 class EdgeTest : public Test
@@ -22,16 +23,19 @@ public:
 
         b2BodyDef bd;
         b2Body* ground = m_world->CreateBody(&bd);
-        // Each edge knows its neighbours' far ends as ghost vertices. The
-        // points run left to right with the bodies above, and a ghosted edge
-        // is one-sided in this library: walking each edge backwards puts its
-        // solid side on top.
+        // Each edge knows its neighbours' far ends as ghost vertices. A
+        // ghosted edge is one-sided in this library; the two-sided fixture
+        // keeps the ground solid from above and from below, smooth on both.
+        b2FixtureDef fd;
         for (int32 i = 0; i < e_edgeCount; ++i) {
-            const b2Vec2* before = i > 0 ? &points[i - 1] : nullptr;
-            const b2Vec2* after = i + 2 < e_pointCount ? &points[i + 2] : nullptr;
-            b2EdgeShape edge;
-            compat::SetGhostedEdgeReversed(edge, before, points[i], points[i + 1], after);
-            ground->CreateFixture(&edge, 0.0f);
+            compat::Edge23 edge;
+            edge.ghosts.hasPrevious = i > 0;
+            edge.ghosts.hasNext = i + 2 < e_pointCount;
+            edge.vertex0 = edge.ghosts.hasPrevious ? points[i - 1] : b2Vec2(0.0f, 0.0f);
+            edge.vertex1 = points[i];
+            edge.vertex2 = points[i + 1];
+            edge.vertex3 = edge.ghosts.hasNext ? points[i + 2] : b2Vec2(0.0f, 0.0f);
+            compat::CreateEdgeFixture(ground, fd, edge);
         }
 
         b2BodyDef circleDef;

@@ -80,7 +80,9 @@ private:
         gear.joint1 = armHinge;
         gear.joint2 = planetHinge;
         gear.ratio = -planetRadius / sunRadius;
-        m_world->CreateJoint(&gear);
+        // The gear's bodies are the fixed disc and the planet, as they were
+        // before the hinge was swapped: the bridge keeps them from colliding.
+        compat::CreateGearJoint(m_world, gear);
     }
 
     // Two wheels of radius 1 and 2 side by side on hinges, and a rack that

@@ -8,7 +8,7 @@ class Prismatic : public Test
 public:
     Prismatic()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         b2BodyDef bd;
         bd.type = b2_dynamicBody;

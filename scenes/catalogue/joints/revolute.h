@@ -8,7 +8,7 @@ class Revolute : public Test
 public:
     Revolute()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
         BuildSwingingBall(ground);
         BuildBigBall();
         BuildHingedPlatform(ground);

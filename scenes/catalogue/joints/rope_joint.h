@@ -8,7 +8,7 @@ class RopeJoint : public Test
 public:
     RopeJoint()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
         b2Body* heavyBox = BuildChain(ground);
 
         // The rope reaches from the chain's fixed end to the heavy box's

@@ -8,7 +8,7 @@ class SliderCrank : public Test
 public:
     SliderCrank()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         b2Body* crank = CreateDynamicBody(m_world, b2Vec2(0.0f, 7.0f));
         AddBox(crank, 0.5f, 2.0f, k_density);

@@ -69,7 +69,7 @@ class PolyShapes : public DropRingTest
 public:
     PolyShapes() : DropRingTest(DropRules{b2_dynamicBody, -2.0f, 2.0f, false, 10.0f, 10.0f, 1.0f})
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
     }
 
     void Keyboard(unsigned char key) override

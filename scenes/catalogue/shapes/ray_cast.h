@@ -90,7 +90,7 @@ public:
 
     RayCast() : DropRingTest(DropRules{b2_staticBody, -10.0f, 10.0f, true, 0.0f, 20.0f, 0.0f})
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
         m_rayAngle = 0.0f;
         m_castMode = e_castClosest;
     }

@@ -9,7 +9,7 @@ class ShapeEditing : public Test
 public:
     ShapeEditing()
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
 
         m_editBody = CreateDynamicBody(m_world, b2Vec2(0.0f, 10.0f));
         b2PolygonShape box;

@@ -8,7 +8,7 @@ class Pyramid : public Test
 public:
     Pyramid()
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
         BuildBoxPyramid(m_world);
     }
 

@@ -13,7 +13,7 @@ public:
 
     SphereStack()
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
 
         b2CircleShape circle;
         circle.m_radius = 1.0f;

@@ -8,7 +8,7 @@ class VaryingFriction : public Test
 public:
     VaryingFriction()
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
         BuildRamps();
         DropBoxes();
     }

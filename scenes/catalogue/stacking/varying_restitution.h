@@ -8,7 +8,7 @@ class VaryingRestitution : public Test
 public:
     VaryingRestitution()
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
 
         const float32 restitution[] = {0.0f, 0.1f, 0.3f, 0.5f, 0.75f, 0.9f, 1.0f};
         b2CircleShape circle;

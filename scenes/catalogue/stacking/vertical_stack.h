@@ -16,7 +16,7 @@ public:
 
     VerticalStack()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
         AddEdge(ground, b2Vec2(20.0f, 0.0f), b2Vec2(20.0f, 20.0f));
 
         const float32 columnX[e_columnCount] = {0.0f, -10.0f, -5.0f, 5.0f, 10.0f};

@@ -12,7 +12,7 @@ public:
 
     Breakable()
     {
-        CreateStandardFloor(m_world);
+        CreateFloor(m_world);
 
         b2BodyDef bd;
         bd.type = b2_dynamicBody;

@@ -14,7 +14,7 @@ public:
 
     Bridge()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         BoxFixtureDef plank(0.5f, 0.125f, 20.0f, 0.2f);
         b2Body* planks[e_plankCount];

@@ -37,7 +37,7 @@ public:
 
     Cantilever()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
         for (int32 b = 0; b < e_beamCount; ++b)
             BuildBeam(ground, Beams()[b]);
         DropTrianglesAndBalls(m_world, 2);

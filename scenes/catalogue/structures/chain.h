@@ -13,7 +13,7 @@ public:
 
     Chain()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         // Links are 1.2 long and hinged 1 apart, so neighbours overlap by 0.2.
         BoxFixtureDef link(0.6f, 0.125f, 20.0f, 0.2f);

@@ -15,7 +15,7 @@ public:
 
     Dominos()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         CreateStaticBox(b2Vec2(-1.5f, 10.0f), 6.0f, 0.25f, 0.0f); // upper shelf
 

@@ -15,7 +15,7 @@ public:
 
     Web()
     {
-        b2Body* ground = CreateStandardFloor(m_world);
+        b2Body* ground = CreateFloor(m_world);
 
         b2PolygonShape box;
         box.SetAsBox(0.5f, 0.5f);
