@@ -195,7 +195,8 @@ void SimulationLoop()
     frameStarted = true;
     lastFrameStart = frameStart;
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The depth buffer is the drawing batch's, which clears it when it needs it.
+    glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 

@@ -1,5 +1,6 @@
 #include "app/panel.h"
 
+#include "app/panel_image.h"
 #include "app/panel_scale.h"
 #include "app/panel_tools.h"
 #include "app/scene_rows.h"
@@ -368,7 +369,7 @@ void PanelDraw()
     }
 
     // The renderer restores the view's viewport and matrices afterwards.
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    RenderPanel(ImGui::GetDrawData(), shell.width - PanelWidth(), shell.width, shell.height);
 }
 
 bool PanelEditingField() { return initialised && editingField; }

@@ -62,6 +62,9 @@ void StepSceneFrame(Test* scene, Settings* settings)
 void Test::DrawTitle(int x, int y, const char* title)
 {
     m_debugDraw.DrawString(x, y, "%s", title);
+    // The title is the last of a frame's drawing: what the target still holds
+    // back is drawn with it.
+    m_debugDraw.Flush();
 }
 
 void Test::MouseDown(const b2Vec2& p)

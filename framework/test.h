@@ -84,6 +84,8 @@ public:
         B2_NOT_USED(impulse);
     }
 
+    // The scene's title, the last of a frame's drawing: it also draws what
+    // the drawing target still holds back.
     void DrawTitle(int x, int y, const char* title);
     void ShiftMouseDown(const b2Vec2& p);
     void MouseMove(const b2Vec2& p);

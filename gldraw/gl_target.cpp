@@ -1,5 +1,6 @@
 #include "gldraw/gl_target.h"
 
+#include "gldraw/bitmap_font.h"
 #include "gldraw/draw_batch.h"
 
 #include <GL/freeglut.h>
@@ -58,9 +59,8 @@ void Outline(const b2Vec2* vertices, int32 count, const b2Color& color)
 void FilledWithOutline(const b2Vec2* vertices, int32 count, const b2Color& color)
 {
     if (Batching()) {
-        DrawBatch& batch = SharedDrawBatch();
-        batch.Fill(vertices, count, b2Color(0.5f * color.r, 0.5f * color.g, 0.5f * color.b), 0.5f);
-        batch.Loop(vertices, count, color);
+        SharedDrawBatch().FillWithOutline(vertices, count, b2Color(0.5f * color.r, 0.5f * color.g, 0.5f * color.b),
+                                          0.5f, color);
         return;
     }
     glEnable(GL_BLEND);
@@ -82,10 +82,69 @@ void ImmediatePoint(const b2Vec2& p, float size, const b2Color& color)
     glPointSize(1.0f);
 }
 
+const b2Color k_screenTextColor(0.9f, 0.6f, 0.6f);
+const b2Color k_worldTextColor(0.5f, 0.9f, 0.5f);
+
 void BitmapText(const char* text)
 {
     for (const char* c = text; *c; ++c)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, *c);
+}
+
+// The window size screen text is placed in.
+void TextWindowSize(int* w, int* h)
+{
+    *w = windowWidth;
+    *h = windowHeight;
+    if (*w <= 0 || *h <= 0) {
+        // No size handed over yet (a window that was never reshaped).
+        *w = glutGet(GLUT_WINDOW_WIDTH);
+        *h = glutGet(GLUT_WINDOW_HEIGHT);
+    }
+}
+
+// Screen text's projection: window pixels from the top left, over the view.
+void PushScreenProjection(int w, int h)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, w, h, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void PopScreenProjection()
+{
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// Where OpenGL put the raster position glRasterPos was just given, in window
+// pixels; false when it lies outside the view, where bitmaps draw nothing.
+bool RasterPosition(float* x, float* y)
+{
+    GLboolean valid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    float position[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+    *x = position[0];
+    *y = position[1];
+    return valid == GL_TRUE;
+}
+
+// Batched text from a raster position; false when it must be drawn with
+// GLUT instead.
+bool BatchedText(bool valid, float x, float y, const char* text, const b2Color& color)
+{
+    if (!valid)
+        return true; // nothing to draw, as glBitmap would draw nothing
+    int w, h;
+    TextWindowSize(&w, &h);
+    return SharedDrawBatch().Text(x, y, text, color, w, h);
 }
 
 } // namespace
@@ -96,7 +155,11 @@ GlDrawTarget& SharedGlDrawTarget()
     return target;
 }
 
-void InstallGlDrawTarget() { SetDrawTarget(&SharedGlDrawTarget()); }
+void InstallGlDrawTarget()
+{
+    SetDrawTarget(&SharedGlDrawTarget());
+    SharedBitmapFont().Ready(); // the glyphs are read back now, outside any frame
+}
 
 void SetDebugDrawBatching(bool on)
 {
@@ -231,37 +294,40 @@ void GlDrawTarget::Lines(const LineEnd* ends, int32 count, const LinePlacement& 
         glPopMatrix();
 }
 
+// Batched, the text's raster position is found under the text's own
+// projection, and the batch takes the text once the view's is back.
 void GlDrawTarget::ScreenText(int x, int y, const char* text)
 {
-    SharedDrawBatch().Flush(); // the text lands on what came before it
-    int w = windowWidth, h = windowHeight;
-    if (w <= 0 || h <= 0) {
-        // No size handed over yet (a window that was never reshaped).
-        w = glutGet(GLUT_WINDOW_WIDTH);
-        h = glutGet(GLUT_WINDOW_HEIGHT);
+    int w, h;
+    TextWindowSize(&w, &h);
+    if (Batching()) {
+        PushScreenProjection(w, h);
+        glRasterPos2i(x, y);
+        float rasterX, rasterY;
+        const bool valid = RasterPosition(&rasterX, &rasterY);
+        PopScreenProjection();
+        if (BatchedText(valid, rasterX, rasterY, text, k_screenTextColor))
+            return;
     }
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, w, h, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    glColor3f(0.9f, 0.6f, 0.6f);
+    SharedDrawBatch().Flush(); // the text lands on what came before it
+    PushScreenProjection(w, h);
+    glColor3f(k_screenTextColor.r, k_screenTextColor.g, k_screenTextColor.b);
     glRasterPos2i(x, y);
     BitmapText(text);
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    PopScreenProjection();
 }
 
 void GlDrawTarget::WorldText(const b2Vec2& p, const char* text)
 {
+    if (Batching()) {
+        glRasterPos2f(p.x, p.y);
+        float rasterX, rasterY;
+        const bool valid = RasterPosition(&rasterX, &rasterY);
+        if (BatchedText(valid, rasterX, rasterY, text, k_worldTextColor))
+            return;
+    }
     SharedDrawBatch().Flush();
-    glColor3f(0.5f, 0.9f, 0.5f);
+    glColor3f(k_worldTextColor.r, k_worldTextColor.g, k_worldTextColor.b);
     glRasterPos2f(p.x, p.y);
     BitmapText(text);
 }

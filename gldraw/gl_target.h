@@ -1,15 +1,16 @@
 // The OpenGL drawing target: what DebugDraw hands over, drawn into the
-// current context. Primitives are gathered and drawn in batches
+// current context. Primitives and text are gathered and drawn in batches
 // (gldraw/draw_batch.h) with the pixels of drawing them one by one in
-// immediate mode, which SetDebugDrawBatching(false) still does; text, line
-// batches, round points, Flush() and the end of a frame draw what is
-// pending.
+// immediate mode (text with GLUT's bitmaps), which SetDebugDrawBatching(false)
+// still does; line batches, round points, Flush() and the title at the end
+// of a frame draw what is pending.
 #pragma once
 
 #include "framework/draw_target.h"
 
-// Installs the one OpenGL target as DebugDraw's target. Call it once a
-// window with its context exists.
+// Installs the one OpenGL target as DebugDraw's target and reads GLUT's
+// glyphs back for batched text. Call it once a window with its context
+// exists.
 void InstallGlDrawTarget();
 
 // Draws every primitive at once, in immediate mode, instead of batching;

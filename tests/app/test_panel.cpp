@@ -1,5 +1,7 @@
 #include "tests/app/panel_fixture.h"
 
+#include "app/panel_image.h"
+
 namespace {
 
 // Window pixels of panel controls in a 640 x 480 window.
@@ -158,6 +160,77 @@ TEST_F(PanelTest, CheckBoxesAndButtonsChangeTheLiveSettings)
     Click(kPauseButton);
     EXPECT_EQ(shell.settings.pause, 0);
     EXPECT_EQ(spy->mouseDowns, 0) << "clicks on the panel never reach the scene";
+}
+
+// While the panel does not change it is drawn from an image of itself: the
+// window shows the same pixels as when it was drawn from its draw data, the
+// panel's soft left edge blended over a shape of the view beneath it too.
+TEST_F(PanelTest, APanelDrawnFromItsImageShowsTheSamePixels)
+{
+    b2BodyDef bd;
+    b2Body* body = spy->m_world->CreateBody(&bd);
+    b2PolygonShape box; // across the view's right edge, under the panel's
+    box.SetAsBox(6.0f, 10.0f, b2Vec2(22.0f, 20.0f), 0.0f);
+    body->CreateFixture(&box, 0.0f);
+    MouseWithModifiers(GLUT_LEFT_BUTTON, GLUT_UP, kPauseButton[0], kPauseButton[1], 0); // hovered: new draw data
+    PanelPassiveMotion(kPauseButton[0], kPauseButton[1]);
+    Frames(1);
+    const std::vector<unsigned char> drawn = ShownPixels(0, 0, shell.width, shell.height);
+    const int before = PanelImageFrames();
+    Frames(3);
+    ASSERT_GT(PanelImageFrames(), before) << "the unchanged panel was never drawn from its image";
+    const std::vector<unsigned char> fromImage = ShownPixels(0, 0, shell.width, shell.height);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < drawn.size(); i += 3)
+        if (drawn[i] != fromImage[i] || drawn[i + 1] != fromImage[i + 1] || drawn[i + 2] != fromImage[i + 2])
+            if (differing++ == 0) {
+                firstX = int(i / 3) % shell.width;
+                firstY = int(i / 3) / shell.width;
+            }
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ") from the top left";
+    const int edge = shell.width - PanelWidth() - 1; // the view's last column
+    EXPECT_NE(drawn[size_t(shell.height / 2 * shell.width + edge) * 3 + 1], 0) << "the box is under the panel's edge";
+}
+
+// What a panel's draw data puts left of the panel's edge blends over the
+// view, which changes from frame to frame: it is drawn again every frame
+// over the view of that frame, also while the rest comes from the image.
+TEST_F(PanelTest, WhatThePanelDrawsOverTheViewIsDrawnEveryFrame)
+{
+    const int left = shell.width - PanelWidth();
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    list.PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(float(shell.width), float(shell.height)));
+    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    list.AddRectFilled(ImVec2(float(left), 0.0f), ImVec2(float(shell.width), float(shell.height)), IM_COL32(40, 40, 40, 255));
+    // Half over the view, translucent.
+    list.AddRectFilled(ImVec2(float(left - 20), 100.0f), ImVec2(float(left + 20), 140.0f), IM_COL32(255, 0, 0, 128));
+    ImDrawList* lists[1] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplaySize = ImVec2(float(shell.width), float(shell.height));
+    data.FramebufferScale = ImVec2(1.0f, 1.0f);
+
+    const int before = PanelImageFrames();
+    for (int frame = 0; frame < 4; ++frame) {
+        const float view = 0.2f * float(frame); // a view that changes
+        glClearColor(0.0f, view, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        RenderPanel(&data, left, shell.width, shell.height);
+        const std::vector<unsigned char> over = ShownPixels(left - 10, 120, 1, 1);
+        const std::vector<unsigned char> beside = ShownPixels(left - 30, 120, 1, 1);
+        const std::vector<unsigned char> inside = ShownPixels(left + 10, 120, 1, 1);
+        EXPECT_NEAR(over[0], 128, 1) << "frame " << frame;
+        EXPECT_NEAR(over[1], beside[1] / 2, 1) << "frame " << frame << ": blended over this frame's view";
+        EXPECT_NEAR(inside[0], (255 + 40) / 2, 1) << "frame " << frame;
+        EXPECT_NEAR(inside[1], 40 / 2, 1) << "frame " << frame << ": the panel's own background under it";
+    }
+    EXPECT_GE(PanelImageFrames(), before + 2) << "the last frames came from the image";
 }
 
 // The Quit button asks; the frame loop leaves the main loop with status 0 at

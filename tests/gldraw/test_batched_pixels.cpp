@@ -19,13 +19,14 @@ namespace {
 const int k_width = 640;
 const int k_height = 480;
 
-// The program's view at zoom 1 on the whole test window.
-void ViewProjection(const b2Vec2& center)
+// The program's view at zoom 1 on the test window, or on its left part (the
+// panel's place then lies to the right).
+void ViewProjection(const b2Vec2& center, int viewWidth = k_width)
 {
-    glViewport(0, 0, k_width, k_height);
+    glViewport(0, 0, viewWidth, k_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const b2Vec2 extents(25.0f * k_width / k_height, 25.0f);
+    const b2Vec2 extents(25.0f * viewWidth / k_height, 25.0f);
     gluOrtho2D(center.x - extents.x, center.x + extents.x, center.y - extents.y, center.y + extents.y);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -49,11 +50,11 @@ void Replay(const DrawLog& log)
     draw.Flush();
 }
 
-std::vector<uint8_t> Render(const DrawLog& log, const b2Vec2& center, bool batched)
+std::vector<uint8_t> Render(const DrawLog& log, const b2Vec2& center, bool batched, int viewWidth = k_width)
 {
     SetDebugDrawBatching(batched);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ViewProjection(center);
+    ViewProjection(center, viewWidth);
     Replay(log);
     std::vector<uint8_t> pixels = ReadWindow();
     SetDebugDrawBatching(true);
@@ -211,6 +212,71 @@ TEST(BatchedPixels, PrimitivesAtTheViewEdgesKeepTheirPixels)
     std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true);
     EXPECT_GT(Lit(immediate), 10000);
     Difference d = Compare(immediate, batched);
+    EXPECT_EQ(d.pixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
+}
+
+// Text as the program places it: screen lines over a view narrower than the
+// window, whose raster positions fall between pixels; text running past the
+// view's right edge (bitmaps are not clipped to the view), off the window's
+// edges and from outside the view (nothing at all); codes GLUT draws nothing
+// for; world text; shapes over text and text over shapes and over text.
+TEST(BatchedPixels, TextKeepsItsPixels)
+{
+    DrawLog log;
+    auto recording = std::make_unique<RecordingTarget>(log);
+    DebugDraw draw;
+    const b2Color red(1, 0, 0), blue(0, 0, 1);
+    for (int line = 0; line < 8; ++line)
+        draw.DrawString(5 + 3 * line, 15 + 15 * line, "line %d: bodies/contacts/joints = %d/%d", line, 10 * line, 7);
+    const b2Vec2 box[4] = {b2Vec2(-28, 38), b2Vec2(-10, 38), b2Vec2(-10, 44), b2Vec2(-28, 44)};
+    draw.DrawSolidPolygon(box, 4, red); // over the first lines
+    draw.DrawString(3, 40, "over the box");
+    draw.DrawString(600, 200, "past the view's edge");
+    draw.DrawString(-4, 300, "left of the window");
+    draw.DrawString(100, 4, "above the window");
+    draw.DrawString(100, 478, "below the window");
+    draw.DrawString(100, 490, "from outside the view");
+    draw.DrawString(100, 330, "codes \x01\x7f \x80\xff \t and others: \x1b\x9f\xa0\xe9");
+    for (int i = 0; i < 5; ++i)
+        draw.DrawString(b2Vec2(-30.0f + 7.3f * float(i), 10.0f + 1.37f * float(i)), "world %d", i);
+    draw.DrawString(b2Vec2(9.5f, 30.0f), "world text past the view's edge");
+    draw.DrawString(b2Vec2(9.5f, 50.0f), "world text from outside the view");
+    draw.DrawString(5, 210, "screen text over world text");
+    draw.DrawSolidCircle(b2Vec2(-20, 11), 2.0f, b2Vec2(1, 0), blue);
+    recording.reset();
+    const int k_viewWidth = 440;
+    std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false, k_viewWidth);
+    std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true, k_viewWidth);
+    EXPECT_GT(Lit(immediate), 3000);
+    Difference d = Compare(immediate, batched);
+    EXPECT_EQ(d.pixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
+}
+
+// A view that moves between the drawing and the flush (the shell follows
+// a scene's camera before the title comes): what was drawn before stays
+// where the view then put it, as drawing at once does.
+TEST(BatchedPixels, PrimitivesStayInTheViewTheyWereDrawnIn)
+{
+    std::vector<uint8_t> pixels[2];
+    for (bool batched : {false, true}) {
+        SetDebugDrawBatching(batched);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ViewProjection(b2Vec2(0, 20), 440);
+        DebugDraw draw;
+        for (int i = 0; i < 12; ++i) {
+            const b2Vec2 c(-24.0f + 4.0f * float(i), 20.0f);
+            const b2Vec2 box[4] = {c + b2Vec2(-1, -1), c + b2Vec2(1, -1), c + b2Vec2(1, 1), c + b2Vec2(-1, 1)};
+            draw.DrawSolidPolygon(box, 4, b2Color(0.3f, 0.9f, 0.6f));
+            draw.DrawPoint(c, 6.0f, b2Color(1, 1, 1));
+        }
+        ViewProjection(b2Vec2(12, 25)); // moved, and the view widened
+        draw.DrawString(5, 15, "title");
+        draw.Flush();
+        pixels[batched] = ReadWindow();
+    }
+    SetDebugDrawBatching(true);
+    EXPECT_GT(Lit(pixels[0]), 1000);
+    Difference d = Compare(pixels[0], pixels[1]);
     EXPECT_EQ(d.pixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
 }
 

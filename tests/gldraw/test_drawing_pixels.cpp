@@ -85,6 +85,7 @@ TEST(DrawingPixels, ScreenTextIsPinkUprightAndStandsOnItsLine)
     SetScreenTextWindowSize(k_width, k_height);
     DebugDraw draw;
     draw.DrawString(40, 100, "L");
+    draw.Flush(); // text waits in the batch, as a frame's does until its title
     Lit lit = LitPixels(WindowPixels());
 
     ASSERT_GT(lit.count, 10) << "the text drew nothing";

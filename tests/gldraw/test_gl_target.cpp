@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,7 @@ TEST(DebugDraw, ScreenTextLeavesTheWorldProjectionInPlace)
 
     DebugDraw draw;
     draw.DrawString(5, 30, "text %d", 1);
+    draw.Flush(); // the batched text is drawn under a projection of its own
 
     glGetFloatv(GL_PROJECTION_MATRIX, after);
     for (int i = 0; i < 16; ++i)
@@ -126,6 +128,7 @@ TEST(DebugDraw, TheWorldsOwnDrawingReachesEveryCallKind)
     auto recording = std::make_unique<RecordingTarget>(log);
     world.DebugDraw();
     recording.reset();
+    draw.Flush(); // nothing left in the batch for the tests that follow
     EXPECT_EQ(log.Count(DrawKind::SolidCircle), 1);
     EXPECT_EQ(log.Count(DrawKind::SolidPolygon), 1);
     EXPECT_GE(log.Count(DrawKind::Segment), 1);
@@ -166,7 +169,10 @@ std::vector<Fed> Feedback(const std::function<void()>& draw)
     std::vector<Fed> fed;
     for (GLint i = 0; i < count;) {
         Fed primitive{GLint(buffer[i++]), {}};
-        const int vertices = primitive.token == GL_POINT_TOKEN ? 1 : 2;
+        const bool oneVertex = primitive.token == GL_POINT_TOKEN || primitive.token == GL_BITMAP_TOKEN;
+        int vertices = oneVertex ? 1 : 2;
+        if (primitive.token == GL_POLYGON_TOKEN)
+            vertices = int(buffer[i++]);
         for (int k = 0; k < vertices; ++k, i += 7)
             primitive.vertices.push_back(
                 FedVertex{buffer[i], buffer[i + 1], b2Color(buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6])});
@@ -241,6 +247,43 @@ TEST(GlTarget, RoundPointsAreSmoothedAndLeaveSmoothingOn)
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
     glDisable(GL_POINT_SMOOTH);
+}
+
+// Text is laid out into the batch, not drawn at once: a segment drawn after
+// it reaches OpenGL in the same flush, and the text arrives as quads on
+// pixel edges in the text's colour (one per character that sets pixels),
+// never as bitmaps.
+TEST(GlTarget, TextJoinsTheBatchAsQuadsOnPixelEdges)
+{
+    const b2Color green(0, 1, 0), red(1, 0, 0);
+    DebugDraw draw;
+    const std::vector<Fed> fed = Feedback([&] {
+        draw.DrawSegment(b2Vec2(-5, -5), b2Vec2(-4, -4), green);
+        draw.DrawString(5, 30, "Te 1"); // three characters with pixels
+        draw.DrawSegment(b2Vec2(4, 4), b2Vec2(5, 5), red);
+        draw.Flush();
+    });
+    ASSERT_GE(fed.size(), 2u + 3u);
+    ExpectAt(fed[0].vertices[0], b2Vec2(-5, -5), green);
+    ExpectAt(fed[1].vertices[0], b2Vec2(4, 4), red);
+    float area = 0.0f;
+    for (size_t i = 2; i < fed.size(); ++i) {
+        ASSERT_EQ(fed[i].token, GL_POLYGON_TOKEN) << i;
+        const std::vector<FedVertex>& v = fed[i].vertices;
+        for (const FedVertex& corner : v) {
+            EXPECT_NEAR(corner.x, std::round(corner.x), 1e-3f);
+            EXPECT_NEAR(corner.y, std::round(corner.y), 1e-3f);
+            EXPECT_NEAR(corner.color.r, 0.9f, 1e-3f);
+            EXPECT_NEAR(corner.color.g, 0.6f, 1e-3f);
+            EXPECT_NEAR(corner.color.b, 0.6f, 1e-3f);
+            EXPECT_NEAR(corner.y, 480.0f - 30.0f, 13.0f) << "on the text's line";
+        }
+        for (size_t k = 0; k < v.size(); ++k) // shoelace
+            area += 0.5f * (v[k].x * v[(k + 1) % v.size()].y - v[(k + 1) % v.size()].x * v[k].y);
+    }
+    // Three glyph rectangles of at most 8 x 13 pixels each, and at least one row.
+    EXPECT_GT(std::fabs(area), 3.0f);
+    EXPECT_LE(std::fabs(area), 3.0f * 8.0f * 13.0f);
 }
 
 } // namespace
