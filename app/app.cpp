@@ -2,6 +2,7 @@
 
 #include "app/panel.h"
 #include "app/scene_rows.h"
+#include "app/shell_session.h"
 #include "app/window_limit.h"
 #include "gldraw/gl_target.h"
 
@@ -24,16 +25,20 @@ const float k_minKeyZoom = 0.02f;
 const float k_maxWheelZoom = 1e4f;
 const float k_minWheelZoom = 1e-4f;
 const unsigned char k_tab = '\t';
+// Going back plays the frames before the one gone to for this long in a
+// redraw, and the rest in the next ones.
+const float k_seekBudgetMilliseconds = 12.0f;
 
 using Clock = std::chrono::steady_clock;
 bool frameStarted = false;
 Clock::time_point lastFrameStart;
 
-void ReplaceScene()
+// The running scene made again (r, the Restart button), through the
+// session, which keeps the restart.
+void RestartScene()
 {
-    delete shell.test;
-    shell.entry = RowEntry(shell.testIndex);
-    shell.test = shell.entry->factory();
+    shell.session->Restart();
+    SyncSceneSlot();
 }
 
 void ResetCamera()
@@ -85,6 +90,17 @@ void ApplyPanelRequests()
         Restart(0);
     if (asked.startTour)
         StartTour();
+    if (asked.toggleRecording)
+        ToggleRecording();
+    if (!asked.replayPath.empty()) {
+        ReplayFromPanel(asked.replayPath);
+        ResetCamera();
+        RefreshProjection();
+    }
+    if (asked.stopReplay)
+        StopReplay();
+    if (asked.goToFrame >= 0)
+        GoToFrame(asked.goToFrame);
     if (asked.quit)
         Exit(0);
 }
@@ -97,8 +113,7 @@ void StartShell()
 
     shell.testIndex = b2Clamp(shell.testIndex, 0, shell.testCount - 1);
     shell.testSelection = shell.testIndex;
-    shell.entry = g_testEntries + shell.testIndex;
-    shell.test = shell.entry->factory();
+    StartSession(ListedRows());
 }
 
 void ViewBounds(b2Vec2* lower, b2Vec2* upper)
@@ -189,7 +204,12 @@ void SimulationLoop()
 
     b2Vec2 oldCenter = shell.settings.viewCenter;
     Clock::time_point stepStart = Clock::now();
-    StepSceneFrame(shell.test, &shell.settings);
+    shell.session->Frame(&shell.settings, k_seekBudgetMilliseconds);
+    SyncSceneSlot();
+    // Replaying or looking back, the settings are those of the frame shown,
+    // and the Hertz field shows them too.
+    if (shell.session->Mode() != SessionMode::Live)
+        shell.settingsHz = shell.settings.hz;
     shell.frameStats.step.Add(Milliseconds(Clock::now() - stepStart));
     if (oldCenter.x != shell.settings.viewCenter.x || oldCenter.y != shell.settings.viewCenter.y)
         RefreshProjection();
@@ -206,6 +226,8 @@ void SimulationLoop()
 
 void StartTour(int framesPerScene)
 {
+    if (!shell.session->TakesSceneInput())
+        return; // the scenes of a replay are the recording's
     shell.tour.running = true;
     shell.tour.row = 0;
     shell.tour.framesPerScene = b2Max(framesPerScene, 1);
@@ -220,6 +242,12 @@ bool TourRunning() { return shell.tour.running; }
 
 void SwitchSceneIfSelected()
 {
+    // While a recording is replayed its scenes run, and the list shows
+    // them; a document asked for waits until the replay stops.
+    if (!shell.session->TakesSceneInput()) {
+        shell.testSelection = shell.testIndex;
+        return;
+    }
     // A document asked for replaces the document row's scene even when that
     // row runs already.
     bool document = TakeRequestedDocument();
@@ -227,8 +255,11 @@ void SwitchSceneIfSelected()
         shell.testSelection = RowCount() - 1;
     if (!document && shell.testSelection == shell.testIndex)
         return;
-    shell.testIndex = shell.testSelection;
-    ReplaceScene();
+    shell.session->SwitchScene(shell.testSelection);
+    SyncSceneSlot();
+    const std::string said = shell.session->TakeMessage();
+    if (!said.empty())
+        shell.sessionMessage = said;
     ResetCamera();
     RefreshProjection();
 }
@@ -269,11 +300,10 @@ void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
         RefreshProjection();
         break;
     case 'r':
-        ReplaceScene();
+        RestartScene();
         break;
     case ' ':
-        if (shell.test)
-            shell.test->LaunchBomb();
+        shell.session->LaunchBomb();
         break;
     case 'p':
         shell.settings.pause = !shell.settings.pause;
@@ -293,8 +323,7 @@ void KeyboardWithModifiers(unsigned char key, int, int, int modifiers)
         RefreshProjection();
         break;
     default:
-        if (shell.test)
-            shell.test->Keyboard(key);
+        shell.session->Keyboard(key);
     }
 }
 
@@ -329,6 +358,14 @@ void KeyboardSpecialWithModifiers(int key, int, int, int modifiers)
     case GLUT_KEY_HOME:
         ResetCamera();
         break;
+    case GLUT_KEY_PAGE_UP:
+        shell.session->StepBack(&shell.settings);
+        SyncSceneSlot();
+        return;
+    case GLUT_KEY_PAGE_DOWN:
+        shell.session->StepForward(&shell.settings);
+        SyncSceneSlot();
+        return;
     default:
         return;
     }
@@ -339,8 +376,7 @@ void KeyboardUp(unsigned char key, int, int)
 {
     if (PanelKeyboardUp(key))
         return;
-    if (shell.test)
-        shell.test->KeyboardUp(key);
+    shell.session->KeyboardUp(key);
 }
 
 void Mouse(int button, int state, int x, int y)
@@ -361,11 +397,11 @@ void MouseWithModifiers(int button, int state, int x, int y, int modifiers)
         b2Vec2 p = ScreenToWorld(x, y);
         if (state == GLUT_DOWN) {
             if (modifiers == GLUT_ACTIVE_SHIFT)
-                shell.test->ShiftMouseDown(p);
+                shell.session->ShiftMouseDown(p);
             else
-                shell.test->MouseDown(p);
+                shell.session->MouseDown(p);
         } else if (state == GLUT_UP) {
-            shell.test->MouseUp(p);
+            shell.session->MouseUp(p);
         }
     } else if (button == GLUT_RIGHT_BUTTON) {
         if (state == GLUT_DOWN) {
@@ -383,7 +419,7 @@ void MouseMotion(int x, int y)
         return;
 
     b2Vec2 p = ScreenToWorld(x, y);
-    shell.test->MouseMove(p);
+    shell.session->MouseMove(p);
 
     if (shell.rMouseDown) {
         b2Vec2 diff = p - shell.lastp;
@@ -418,7 +454,7 @@ void SingleStep(int)
 
 void Restart(int)
 {
-    ReplaceScene();
+    RestartScene();
     RefreshProjection();
 }
 

@@ -6,13 +6,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 const char* const k_tourOption = "--tour";
-// Toolkit options that take the next argument as their value.
-const char* const k_optionsWithValue[] = {"-display", "-geometry"};
-const char* const k_usage = "scenelab [--tour] [-display NAME] [-geometry WxH+X+Y] [FILE.json]";
+const char* const k_recordOption = "--record";
+const char* const k_replayOption = "--replay";
+// Options that take the next argument as their value: the toolkit's and the
+// program's own.
+const char* const k_optionsWithValue[] = {"-display", "-geometry", k_recordOption, k_replayOption};
+const char* const k_usage =
+    "scenelab [--tour] [--record FILE | --replay FILE] [-display NAME] [-geometry WxH+X+Y] [FILE.json]";
 
 bool TakesValue(const char* option)
 {
@@ -44,6 +49,38 @@ bool TakeTourOption(int* argc, char** argv)
         }
     }
     return found;
+}
+
+// Removes every "option VALUE"; false when the option ends the command line.
+bool TakeOptionValue(int* argc, char** argv, const char* option, std::string* value)
+{
+    for (int i = 1; i < *argc;) {
+        if (strcmp(argv[i], option) != 0) {
+            i += TakesValue(argv[i]) && i + 1 < *argc ? 2 : 1;
+            continue;
+        }
+        if (i + 1 == *argc)
+            return false;
+        *value = argv[i + 1];
+        RemoveArgument(argc, argv, i);
+        RemoveArgument(argc, argv, i);
+    }
+    return true;
+}
+
+bool TakeSessionOptions(int* argc, char** argv, std::string* record, std::string* replay, std::string* problem)
+{
+    for (auto option : {std::make_pair(k_recordOption, record), std::make_pair(k_replayOption, replay)}) {
+        if (!TakeOptionValue(argc, argv, option.first, option.second)) {
+            *problem = std::string(option.first) + " needs the FILE of a recording (usage: " + k_usage + ")";
+            return false;
+        }
+    }
+    if (!record->empty() && !replay->empty()) {
+        *problem = std::string("--record and --replay do not go together (usage: ") + k_usage + ")";
+        return false;
+    }
+    return true;
 }
 
 bool TakeDocumentArgument(int* argc, char** argv, std::string* path)

@@ -1,13 +1,18 @@
 // The program's command line. The windowing toolkit reads its own options
-// (glutInit); the program's own are "--tour" and the name of a world
-// document, which are taken out before the toolkit sees the rest. Whatever
-// neither takes is refused.
+// (glutInit); the program's own are "--tour", "--record FILE", "--replay
+// FILE" and the name of a world document, which are taken out before the
+// toolkit sees the rest. Whatever neither takes is refused.
 #pragma once
 
 #include <string>
 
 // Removes every "--tour"; true when there was one.
 bool TakeTourOption(int* argc, char** argv);
+
+// Removes every "--record FILE" and "--replay FILE" (the last of each
+// counts). False, with the line that says why, when one has no FILE, or
+// when both are given.
+bool TakeSessionOptions(int* argc, char** argv, std::string* record, std::string* replay, std::string* problem);
 
 // Removes the first argument that is not an option or an option's value;
 // true, with the argument in *path, when there was one.

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/panel.h"
 #include "app/scene_rows.h"
+#include "app/shell_session.h"
 #include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
@@ -83,14 +84,45 @@ bool CommandLineTaken(int argc, char** argv, const std::string* document)
     return false;
 }
 
+// --record and --replay with a document: a recording names the scenes of
+// the list only, and a replay plays those of its recording.
+std::string DocumentWithSession(bool openDocument, const std::string& record, const std::string& replay)
+{
+    if (openDocument && !record.empty())
+        return "a world document is not recorded: --record goes without a document";
+    if (openDocument && !replay.empty())
+        return "a replay plays the scenes of its recording: --replay goes without a document";
+    return std::string();
+}
+
+// The recording to replay is read, or the file to record to is made: false,
+// after one line that says why, when that cannot be.
+bool SessionStarts(const std::string& record, const std::string& replay)
+{
+    std::string problem;
+    bool started = (replay.empty() || ReplayFromCommandLine(replay, &problem)) &&
+                   (record.empty() || RecordFromCommandLine(record, &problem));
+    if (!started)
+        fprintf(stderr, "scenelab: %s\n", problem.c_str());
+    return started;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     StartShell();
     bool tour = TakeTourOption(&argc, argv);
+    std::string record, replay, problem;
+    const bool sessionOptions = TakeSessionOptions(&argc, argv, &record, &replay, &problem);
     std::string document;
     bool openDocument = TakeDocumentArgument(&argc, argv, &document);
+    if (sessionOptions)
+        problem = DocumentWithSession(openDocument, record, replay);
+    if (!problem.empty()) {
+        fprintf(stderr, "scenelab: %s\n", problem.c_str());
+        return 2;
+    }
 
     if (!DisplayOpens(argc, argv))
         return 1;
@@ -108,6 +140,10 @@ int main(int argc, char** argv)
     if (!CommandLineTaken(argc, argv, openDocument ? &document : nullptr)) {
         glutExit();
         return 2;
+    }
+    if (!SessionStarts(record, replay)) {
+        glutExit();
+        return 1;
     }
     // The depth buffer keeps the drawing order of batched primitives.
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
@@ -143,5 +179,9 @@ int main(int argc, char** argv)
     // the toolkit then closes the window and the display before it returns.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
+    if (!FinishRecording(&problem)) {
+        fprintf(stderr, "scenelab: %s\n", problem.c_str());
+        return 1;
+    }
     return shell.exitStatus;
 }

@@ -4,6 +4,7 @@
 #include "app/save_world.h"
 #include "app/scene_rows.h"
 #include "app/screenshot.h"
+#include "app/session_shell.h"
 #include "app/shell_state.h"
 
 #include <imgui_internal.h>
@@ -38,8 +39,13 @@ const int k_messageLines = 3;
 const float k_tooltipColumns = 30.0f;
 // The tour's notice stands this far from the view's bottom left corner.
 const float k_noticeMargin = 6.0f;
-// The Open field: a document's file name, opened on Enter.
+// The session message last shown (shell.sessionMessage is the frame
+// loop's), to tell when a new one came.
+std::string seenSessionMessage;
+// The Open field: a document's file name, opened on Enter; the Replay
+// field: a recording's.
 char openText[1024] = "";
+char replayText[1024] = "";
 // The Tools section was just opened: scroll so that it shows.
 bool scrollToTools = false;
 
@@ -149,6 +155,10 @@ void SaveRunningWorld()
 // message, it says where the files go.
 void MessageBox()
 {
+    if (shell.sessionMessage != seenSessionMessage) {
+        seenSessionMessage = shell.sessionMessage;
+        newestMessage = &shell.sessionMessage;
+    }
     float height = k_messageLines * ImGui::GetTextLineHeight();
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
     ImGui::BeginChild("##messages", ImVec2(-1.0f, height), false, flags);
@@ -179,6 +189,90 @@ void OpenField()
         openText[0] != '\0')
         OpenDocument(openText);
     RememberControl("Open");
+}
+
+void ReplayField()
+{
+    ImGui::SetNextItemWidth(-1.0f);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+    if (ImGui::InputTextWithHint("##replay", "Replay: FILE.session.json", replayText, sizeof(replayText), flags) &&
+        replayText[0] != '\0')
+        shell.requests.replayPath = replayText;
+    RememberControl("Replay");
+}
+
+// Any kept frame of the running scene; the slider goes there as it moves.
+// Live, it stands at the newest frame and says what it is for, so that it
+// stays as it is while frames are added.
+void FrameSlider(const SessionShell& session)
+{
+    const int first = session.SceneFirstFrame(), last = session.FrameCount() - 1;
+    if (last < first)
+        return;
+    const int shown = session.Seeking() ? session.SeekTarget() : session.ShownFrame();
+    int frame = shown;
+    char format[32];
+    if (session.Mode() == SessionMode::Live && !session.Seeking())
+        snprintf(format, sizeof(format), "Drag to go back");
+    else
+        snprintf(format, sizeof(format), "Frame %%d of %d", last);
+    ImGui::SetNextItemWidth(-1.0f);
+    if (ImGui::SliderInt("##frame", &frame, first, last, format, ImGuiSliderFlags_AlwaysClamp) && frame != shown)
+        shell.requests.goToFrame = frame;
+    RememberControl("Frame");
+}
+
+// Record or Stop recording, the Replay field, Stop replay while one runs,
+// and the frame slider.
+void SessionTools()
+{
+    const SessionShell& session = *shell.session;
+    ImVec2 buttonSize(-1.0f, 0.0f);
+    if (ImGui::Button(session.Recording() ? "Stop recording" : "Record", buttonSize))
+        shell.requests.toggleRecording = true;
+    RememberControl("Record");
+    ReplayField();
+    if (session.Mode() == SessionMode::Replaying) {
+        if (ImGui::Button("Stop replay", buttonSize))
+            shell.requests.stopReplay = true;
+        RememberControl("Stop replay");
+    }
+    FrameSlider(session);
+}
+
+// A line over the view's bottom left corner, whether the panel shows or not.
+void Notice(const char* id, const std::string& text)
+{
+    ImGui::SetNextWindowPos(ImVec2(k_noticeMargin, float(shell.th) - k_noticeMargin), ImGuiCond_Always,
+                            ImVec2(0.0f, 1.0f));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                             ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::Begin(id, nullptr, flags);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::End();
+}
+
+// What the session is doing, when it is not just running live.
+std::string SessionLine(const SessionShell& session)
+{
+    const std::string of = std::to_string(session.ShownFrame()) + " of " + std::to_string(session.FrameCount() - 1);
+    const int differs = session.DifferingFrame();
+    const std::string difference =
+        differs < 0 ? "" : "; frame " + std::to_string(differs) + " did not play as it was recorded";
+    if (session.Seeking())
+        return session.ProgressLine();
+    switch (session.Mode()) {
+    case SessionMode::Replaying:
+        return "Replay: frame " + of + difference;
+    case SessionMode::LookingBack:
+        return "Frame " + of + ": Page Up, Page Down step; p goes on from here" + difference;
+    case SessionMode::Live:
+        break;
+    }
+    if (session.Recording())
+        return "Recording: " + std::to_string(session.FrameCount()) + " frames";
+    return std::string();
 }
 
 // Scrolls the panel so that content from top to bottom (cursor positions)
@@ -268,6 +362,7 @@ void ToolsSection()
     RememberControl("Save world");
 
     OpenField();
+    SessionTools();
 
     if (scrollToTools) {
         ScrollToShow(top, classicBottom);
@@ -277,16 +372,14 @@ void ToolsSection()
 
 void TourNotice()
 {
-    if (!shell.tour.running)
+    if (shell.tour.running) {
+        Notice("##tour", "Tour: scene " + std::to_string(shell.tour.row + 1) + " of " +
+                             std::to_string(shell.testCount) + "; any key or click stops it");
         return;
-    ImGui::SetNextWindowPos(ImVec2(k_noticeMargin, float(shell.th) - k_noticeMargin), ImGuiCond_Always,
-                            ImVec2(0.0f, 1.0f));
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
-                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                             ImGuiWindowFlags_AlwaysAutoResize;
-    ImGui::Begin("##tour", nullptr, flags);
-    ImGui::Text("Tour: scene %d of %d; any key or click stops it", shell.tour.row + 1, shell.testCount);
-    ImGui::End();
+    }
+    const std::string line = SessionLine(*shell.session);
+    if (!line.empty())
+        Notice("##session", line);
 }
 
 void ForgetDrawnControls() { drawnControls.clear(); }

@@ -18,7 +18,9 @@ bool FilterKeeps(const char* title);
 // The collapsible Tools section, closed at first.
 void ToolsSection();
 // While a tour runs, a line over the view's bottom left corner says so and
-// how to stop it, whether the panel and its Tools show or not.
+// how to stop it, whether the panel and its Tools show or not; otherwise
+// the same line says what the session does: how far going back is, the
+// frame replayed or looked at, a recording's frames.
 void TourNotice();
 
 // The places of named controls (PanelControlCenter) are those of one frame.
@@ -33,8 +35,9 @@ void TakeRequestedScreenshot();
 
 // Centre (window pixels) of a named control of the panel as last drawn:
 // "Filter", "Tools", "Messages" (the tools' message box), "Screenshot",
-// "Save world", "Open", "Run all scenes", "UI Scale", and every number field
-// and check box by its label. False if it was not drawn in the last frame.
+// "Save world", "Open", "Run all scenes", "UI Scale", "Record", "Replay",
+// "Stop replay", "Frame", and every number field and check box by its
+// label. False if it was not drawn in the last frame.
 bool PanelControlCenter(const char* name, int* x, int* y);
 // What the last screenshot said: where it went ("Saved NAME in FOLDER"), or
 // why it failed.

@@ -49,3 +49,9 @@ bool TakeRequestedDocument()
     documentRowExists = true;
     return true;
 }
+
+const ListRows& ListedRows()
+{
+    static const ListRows rows;
+    return rows;
+}

@@ -2,7 +2,7 @@
 // document once one was opened (from the command line or the Open field).
 #pragma once
 
-#include "scenes/registry.h"
+#include "session/scene_rows.h"
 
 #include <string>
 
@@ -16,3 +16,17 @@ TestEntry* RowEntry(int row);
 void OpenDocument(const std::string& path);
 // Makes the asked document the document row; false when none was asked.
 bool TakeRequestedDocument();
+
+// The rows as a session sees them: every row can run; only the registry's
+// can be recorded.
+class ListRows : public session::SceneRows
+{
+public:
+    int Count() const override { return RowCount(); }
+    const char* Title(int row) const override { return RowEntry(row)->name; }
+    Test* Create(int row) const override { return RowEntry(row)->factory(); }
+    bool Recordable(int row) const override { return row < SceneCount(); }
+};
+
+// The one ListRows the shell's session runs.
+const ListRows& ListedRows();

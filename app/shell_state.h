@@ -8,6 +8,10 @@
 #include "app/frame_stats.h"
 #include "scenes/registry.h"
 
+#include <string>
+
+class SessionShell;
+
 // The tour: every scene in list order, each for a number of frames.
 struct Tour
 {
@@ -27,6 +31,10 @@ struct PanelRequests
     bool quit = false;
     bool startTour = false;
     bool refreshView = false; // the panel's width changed
+    bool toggleRecording = false;
+    bool stopReplay = false;
+    int goToFrame = -1;     // the frame slider moved (-1: it did not)
+    std::string replayPath; // a recording to replay ("": none)
 };
 
 struct ShellState
@@ -43,11 +51,16 @@ struct ShellState
     int mainWindow = 0;
 
     // The scene slot: the running scene, its row and the row the list shows.
+    // The session owns the scene and keeps its frames (app/session_shell.h);
+    // test, testIndex and entry follow it.
     int testCount = 0; // registry rows (the document row not counted)
     int testIndex = 0;
     int testSelection = 0;
     TestEntry* entry = nullptr;
     Test* test = nullptr;
+    SessionShell* session = nullptr;
+    // What the last recording or replay asked for from the panel said.
+    std::string sessionMessage;
 
     bool rMouseDown = false; // right button held: panning
     b2Vec2 lastp;            // world point under the cursor at the last pan update

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "scenes/registry.h"
-
-#include <cstdint>
+#include "session/body_hash.h"
 
 namespace headless {
 
@@ -21,16 +20,8 @@ Settings QuietSettings(float hz);
 // Nothing is drawn unless a drawing target is installed.
 void RunSceneSteps(Test* scene, float hz, long steps);
 
-struct BodiesHash
-{
-    uint64_t hash;
-    int32 bodies;
-};
-
-// FNV-1a (64 bits) over the bits of each body's position x and y, angle,
-// linear velocity x and y and angular velocity, in that order, each float's
-// four bytes least significant first, bodies in the world's list order.
-// Equal hashes mean bit-for-bit equal states, short of a collision.
-BodiesHash HashBodies(const b2World& world);
+// The hash of a world's bodies (session/body_hash.h), the one recordings keep.
+using session::BodiesHash;
+using session::HashBodies;
 
 } // namespace headless

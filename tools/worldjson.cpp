@@ -7,6 +7,9 @@
 //   worldjson scenes
 //   worldjson export-scene TITLE OUT
 //   worldjson run-scene TITLE STEPS [HZ]
+//   worldjson replay FILE
+#include "session/recording_file.h"
+#include "session/timeline.h"
 #include "tools/headless.h"
 #include "worldjson/sorvex.h"
 #include "worldjson/value_limits.h"
@@ -37,6 +40,7 @@ const Command k_commands[] = {
     {"scenes", ""},
     {"export-scene", "TITLE OUT"},
     {"run-scene", "TITLE STEPS [HZ]"},
+    {"replay", "FILE"},
 };
 
 const char* const kHelp =
@@ -84,6 +88,18 @@ const char* const kHelp =
     "      each body's position x and y, angle, linear velocity x and y and\n"
     "      angular velocity, each float's bits least significant byte first,\n"
     "      bodies in the world's list order.\n"
+    "\n"
+    "  replay FILE\n"
+    "      Plays a session the program recorded (scenelab --record FILE, or\n"
+    "      Record under Tools) without a display: each scene it names, made from\n"
+    "      the random stream and with the settings the recording starts with,\n"
+    "      every recorded input and settings change, frame by frame, each scene's\n"
+    "      own per-frame work as in the window, nothing drawn. Prints the number\n"
+    "      of frames and the hash of the bodies after the last one (as run-scene\n"
+    "      hashes them). Exit status 0 when every frame's bodies hash as\n"
+    "      recorded; 1, with one line, at the first frame that does not, or for a\n"
+    "      recording that cannot be read, is cut short, names a scene this\n"
+    "      program does not have or was made by another build.\n"
     "\n"
     "  An unknown title (matching is exact) prints one line and exits with\n"
     "  status 1.\n"
@@ -450,6 +466,32 @@ int RunScene(int argc, char** argv)
     return 0;
 }
 
+int Replay(const char* path)
+{
+    session::Recording recording;
+    std::string problem;
+    if (!session::ReadRecording(path, session::Registry(), &recording, &problem)) {
+        printf("%s\n", problem.c_str());
+        return 1;
+    }
+    session::Timeline timeline(session::Registry());
+    timeline.Load(recording);
+    Settings view = headless::QuietSettings(60.0f);
+    for (int frame = 0; frame < timeline.FrameCount(); ++frame) {
+        if (timeline.PlayNext(&view) != session::PlayResult::Same) {
+            printf("%s: frame %d of %d differs from the recording: its bodies hash %s where %s was recorded\n", path,
+                   frame, timeline.FrameCount(),
+                   session::HashText(session::HashBodies(*timeline.Scene()->m_world).hash).c_str(),
+                   session::HashText(timeline.KeptHash(frame)).c_str());
+            return 1;
+        }
+    }
+    printf("%s: replayed\n", path);
+    printf("  frames    %d\n", timeline.FrameCount());
+    printf("  hash      %s\n", session::HashText(timeline.KeptHash(timeline.FrameCount() - 1)).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -473,8 +515,10 @@ int main(int argc, char** argv)
         return argc == 4 ? ExportScene(argv[2], argv[3]) : WrongArguments("export-scene", "it takes a TITLE and an OUT file");
     if (command == "run-scene")
         return RunScene(argc, argv);
+    if (command == "replay")
+        return argc == 3 ? Replay(argv[2]) : WrongArguments("replay", "it takes a FILE");
     fprintf(stderr, "worldjson: unknown command %s; the commands are check, convert, step, scenes, export-scene, "
-                    "run-scene and --help\n",
+                    "run-scene, replay and --help\n",
             Quoted(command.c_str()).c_str());
     return 2;
 }

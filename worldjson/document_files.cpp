@@ -77,16 +77,17 @@ const char kTemporaryPrefix[] = ".worldjson-";
 
 } // namespace
 
-bool ReadDocumentFile(const char* filename, std::string& text)
+bool ReadRegularFile(const char* filename, std::string& text, std::string& problem, bool& opened)
 {
     // Non-blocking, so that opening a pipe without a writer cannot hang.
     int fd = ::open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    opened = fd >= 0;
     if (fd < 0) {
-        printf("Could not open file %s for reading\n", filename);
+        problem = strerror(errno);
         return false;
     }
     struct stat info;
-    std::string problem;
+    problem.clear();
     if (::fstat(fd, &info) != 0)
         problem = strerror(errno);
     else if (!S_ISREG(info.st_mode))
@@ -107,11 +108,20 @@ bool ReadDocumentFile(const char* filename, std::string& text)
         }
     }
     ::close(fd);
-    if (!problem.empty()) {
+    return problem.empty();
+}
+
+bool ReadDocumentFile(const char* filename, std::string& text)
+{
+    std::string problem;
+    bool opened;
+    if (ReadRegularFile(filename, text, problem, opened))
+        return true;
+    if (!opened)
+        printf("Could not open file %s for reading\n", filename);
+    else
         printf("Could not open file %s for reading: %s\n", filename, problem.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 std::string DocumentFile::TemporaryName(const std::string& baseName, long pid, unsigned sequence)

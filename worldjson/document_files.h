@@ -1,4 +1,5 @@
-// Reading and writing document files. Internal to the serializer.
+// Reading and writing document files: the serializer's, and the reading of
+// session recordings.
 //
 // Reading takes only regular files: a folder, a device (/dev/zero never
 // ends), a pipe or a socket is refused before anything is read.
@@ -25,6 +26,10 @@
 #include <sys/stat.h>
 
 namespace worldjson {
+
+// Reads a whole regular file into text. On failure *problem says why
+// (opened tells whether the name could be opened at all); nothing is printed.
+bool ReadRegularFile(const char* filename, std::string& text, std::string& problem, bool& opened);
 
 // Reads a whole regular file into text. On failure prints one line
 // ("Could not open file NAME for reading", with the reason when the file

@@ -3,6 +3,8 @@
 
 #include "app/app.h"
 #include "app/panel.h"
+#include "app/scene_rows.h"
+#include "app/shell_session.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -39,6 +41,37 @@ public:
     bool moveCamera = false;
 };
 
+// The list's rows, except that the next scene made is the one a test put in
+// (a spy): later restarts and switches make the real scenes.
+class InstalledSceneRows : public ListRows
+{
+public:
+    Test* Create(int row) const override
+    {
+        Test* scene = pending ? pending : ListRows::Create(row);
+        pending = nullptr;
+        return scene;
+    }
+    mutable Test* pending = nullptr;
+};
+
+inline InstalledSceneRows& TestRows()
+{
+    static InstalledSceneRows rows;
+    return rows;
+}
+
+// Makes the scene the running one: a new session starts with it, and owns
+// and deletes it.
+template <class Scene>
+Scene* InstallScene(Scene* scene)
+{
+    delete shell.session;
+    TestRows().pending = scene;
+    StartSession(TestRows());
+    return scene;
+}
+
 class ShellTest : public testing::Test
 {
 protected:
@@ -58,16 +91,11 @@ protected:
 
     void TearDown() override
     {
-        delete shell.test;
+        delete shell.session;
+        shell.session = nullptr;
         shell.test = nullptr;
     }
 
-    // Replaces the running scene with a spy (the shell owns and deletes it).
-    SpyScene* InstallSpy()
-    {
-        delete shell.test;
-        SpyScene* spy = new SpyScene;
-        shell.test = spy;
-        return spy;
-    }
+    // Replaces the running scene with a spy (the session owns and deletes it).
+    SpyScene* InstallSpy() { return InstallScene(new SpyScene); }
 };

@@ -132,3 +132,62 @@ TEST(DocumentProblem, SaysWhyADocumentDoesNotOpen)
 }
 
 } // namespace
+
+TEST(SessionOptions, RecordAndReplayTakeTheirFile)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* record;
+        const char* replay;
+        std::vector<std::string> left;
+    } cases[] = {
+        {{"scenelab", "--record", "a.json"}, "a.json", "", {"scenelab"}},
+        {{"scenelab", "--replay", "b.json", "-iconic"}, "", "b.json", {"scenelab", "-iconic"}},
+        {{"scenelab", "--record", "a.json", "--record", "c.json"}, "c.json", "", {"scenelab"}},
+        {{"scenelab", "-display", "--record", "w.json"}, "", "", {"scenelab", "-display", "--record", "w.json"}},
+        {{"scenelab", "--replay", "-display", "d.json"}, "", "-display", {"scenelab", "d.json"}},
+        {{"scenelab", "w.json"}, "", "", {"scenelab", "w.json"}},
+    };
+    for (const auto& c : cases) {
+        Arguments line(c.args);
+        std::string record, replay, problem;
+        SCOPED_TRACE(c.args.back());
+        EXPECT_TRUE(TakeSessionOptions(&line.argc, line.argv(), &record, &replay, &problem)) << problem;
+        EXPECT_EQ(record, c.record);
+        EXPECT_EQ(replay, c.replay);
+        EXPECT_EQ(line.Left(), c.left);
+        EXPECT_EQ(line.argv()[line.argc], nullptr);
+    }
+}
+
+// The file of --record is an option's value, not a document.
+TEST(SessionOptions, TheirFilesAreNoDocuments)
+{
+    Arguments line({"scenelab", "--record", "a.json", "w.json"});
+    std::string record, replay, problem, document;
+    ASSERT_TRUE(TakeSessionOptions(&line.argc, line.argv(), &record, &replay, &problem)) << problem;
+    EXPECT_TRUE(TakeDocumentArgument(&line.argc, line.argv(), &document));
+    EXPECT_EQ(document, "w.json");
+    Arguments untaken({"scenelab", "--replay", "a.json"});
+    EXPECT_FALSE(TakeDocumentArgument(&untaken.argc, untaken.argv(), &document)) << "a.json is --replay's";
+}
+
+TEST(SessionOptions, MissingFilesAndBothAtOnceAreRefused)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"scenelab", "--record"}, "--record needs the FILE of a recording (usage: scenelab [--tour] [--record FILE"},
+        {{"scenelab", "-iconic", "--replay"}, "--replay needs the FILE of a recording"},
+        {{"scenelab", "--record", "a.json", "--replay", "b.json"}, "--record and --replay do not go together"},
+    };
+    for (const auto& c : cases) {
+        Arguments line(c.args);
+        std::string record, replay, problem;
+        EXPECT_FALSE(TakeSessionOptions(&line.argc, line.argv(), &record, &replay, &problem));
+        EXPECT_EQ(problem.rfind(c.says, 0), 0u) << problem;
+    }
+}

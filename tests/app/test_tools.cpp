@@ -144,9 +144,7 @@ public:
 
 TEST_F(PanelTest, FramePlotHoldsTheLast300FramesWithCurrentAndMaximum)
 {
-    SlowScene* scene = new SlowScene;
-    delete shell.test;
-    shell.test = scene;
+    SlowScene* scene = InstallScene(new SlowScene);
     OpenTools();
     scene->slowFrames = 1;
     Frames(2);
@@ -317,7 +315,9 @@ TEST_F(PanelTest, TourRunsEveryRowInOrderAndStopsOnTheLast)
 {
     const int framesPerScene = 2;
     shell.settings.pause = 1;
-    shell.testSelection = shell.testIndex = 3;
+    shell.testSelection = 3;
+    Frames(1); // the tour starts away from its first row
+    ASSERT_EQ(shell.testIndex, 3);
     StartTour(framesPerScene);
     EXPECT_EQ(shell.settings.pause, 0) << "the tour runs the scenes";
     Frames(1); // the switch to row 0 comes at the end of this frame

@@ -9,23 +9,8 @@ source "$(dirname "$0")/lib.sh"
 cd "$E2E_DIR"
 echo '{}' >document.json
 
-# Runs the program with these arguments; checks it ends with status 2 and one
-# line on standard error that contains the expected text, having printed
-# nothing else and opened no window.
-refused()
-{
-    local expected=$1 status=0 lines
-    shift
-    env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 60 "$SCENELAB" "$@" \
-        >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" || status=$?
-    [ "$status" -eq 2 ] || fail "with '$*' the exit status is $status, not 2: $(cat "$E2E_DIR/stderr.txt")"
-    lines=$(wc -l <"$E2E_DIR/stderr.txt")
-    [ "$lines" -eq 1 ] || fail "with '$*' the program printed $lines lines: $(cat "$E2E_DIR/stderr.txt")"
-    grep -q -F -- "$expected" "$E2E_DIR/stderr.txt" ||
-        fail "with '$*' the line does not name $expected: $(cat "$E2E_DIR/stderr.txt")"
-    [ ! -s "$E2E_DIR/stdout.txt" ] || fail "with '$*' the program printed: $(cat "$E2E_DIR/stdout.txt")"
-    [ -z "$(xdotool search --name '^Box2D Version' 2>/dev/null)" ] || fail "with '$*' a window opened"
-}
+# Refused with exit status 2.
+refused() { e2e_refused 2 "$@"; }
 
 refused "unknown option '-geomtry'" -geomtry 800x600
 refused "unknown option '--bogus'" --bogus

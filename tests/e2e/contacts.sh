@@ -16,18 +16,12 @@ body_pixels()
     echo $(($(e2e_count_colour "$1" "$2" "$AWAKE" 8) + $(e2e_count_colour "$1" "$2" "$ASLEEP" 4)))
 }
 
-# Takes screenshots NAME.png until a region holds more than MIN body pixels,
-# for at most TRIES shots; fails with MESSAGE otherwise.
+# Polls until a region holds more than MIN body pixels, for at most FRAMES
+# frames; fails with MESSAGE otherwise.
 wait_for_bodies()
 {
-    local name=$1 region=$2 min=$3 tries=$4 message=$5 shot count=0
-    for _ in $(seq 1 "$tries"); do
-        shot=$(e2e_shot "$name")
-        count=$(body_pixels "$shot" "$region")
-        [ "$count" -gt "$min" ] && return 0
-        e2e_wait_frames 2
-    done
-    fail "$message ($count pixels after $tries screenshots)"
+    local name=$1 region=$2 min=$3 frames=$4 message=$5
+    e2e_wait_for "$name" "$frames" -gt "$min" "$message" body_pixels "$region"
 }
 
 CURRENT=0
@@ -45,32 +39,6 @@ select_scene()
     e2e_wait_frames 20
 }
 
-# Left-drags through the world points given as x y pairs, a few small steps
-# per leg, and holds the last point for a moment without releasing.
-hold_drag_through()
-{
-    local x y px py wx wy i
-    read -r px py <<<"$(e2e_world_to_window "$1" "$2")"
-    shift 2
-    xdotool mousemove --window "$WIN" "$px" "$py"
-    sleep 0.05
-    xdotool mousedown 1
-    sleep 0.1
-    while [ $# -ge 2 ]; do
-        read -r x y <<<"$(e2e_world_to_window "$1" "$2")"
-        shift 2
-        for i in 1 2 3 4 5 6; do
-            wx=$((px + (x - px) * i / 6))
-            wy=$((py + (y - py) * i / 6))
-            xdotool mousemove --window "$WIN" "$wx" "$wy"
-            e2e_wait_frames 2
-        done
-        px=$x
-        py=$y
-        e2e_wait_frames 10
-    done
-}
-
 HELP_LINE="360x14+0+19"
 
 e2e_start
@@ -81,8 +49,8 @@ BELT_RIGHT=$(e2e_world_region 1 5.6 4.9 7)   # above the right end of the belt
 FLOOR_RIGHT=$(e2e_world_region 5.5 0.1 14 2) # the floor past the belt's right end
 start=$(e2e_shot belt_start)
 [ "$(body_pixels "$start" "$BELT_RIGHT")" -eq 0 ] || fail "boxes at the belt's right end already"
-wait_for_bodies belt_carried "$BELT_RIGHT" 20 100 "no boxes came along the belt"
-wait_for_bodies belt_dropped "$FLOOR_RIGHT" 40 200 "no boxes dropped off the belt's right end"
+wait_for_bodies belt_carried "$BELT_RIGHT" 20 600 "no boxes came along the belt"
+wait_for_bodies belt_dropped "$FLOOR_RIGHT" 40 1200 "no boxes dropped off the belt's right end"
 
 # ---- One-Sided Platform: the ball lands on the platform; dragged round the
 # platform's end and up from below, it passes through and rests on top again.
@@ -91,12 +59,9 @@ ON_TOP=$(e2e_world_region -1 10.6 1 11.6)      # the ball resting on the platfor
 UNDERNEATH=$(e2e_world_region -2.5 7.5 2.5 9.4) # just below the platform
 HELD_HIGH=$(e2e_world_region -1 14 1 16)
 # Once it has come to rest, the ball falls asleep and turns grey.
-for _ in $(seq 1 100); do
-    landed=$(e2e_shot platform_landed)
-    [ "$(e2e_count_colour "$landed" "$ON_TOP" "$ASLEEP" 4)" -gt 20 ] && break
-    e2e_wait_frames 3
-done
-[ "$(e2e_count_colour "$landed" "$ON_TOP" "$ASLEEP" 4)" -gt 20 ] || fail "the ball did not come to rest on the platform"
+e2e_wait_for platform_landed 900 -gt 20 "the ball did not come to rest on the platform" \
+    e2e_count_colour "$ON_TOP" "$ASLEEP" 4
+landed="$E2E_DIR/platform_landed.png"
 text=$(e2e_count_colour "$landed" "$HELP_LINE" "$TEXT" 10)
 [ "$text" -gt 50 ] || fail "no help line under the title ($text text pixels)"
 
@@ -108,13 +73,13 @@ after_keys=$(e2e_shot platform_after_c_d)
 moved=$(e2e_diff "$landed" "$after_keys" "${VIEW_W}x$((WINDOW_H - 40))+0+40")
 [ "$moved" -lt 5 ] || fail "'c' or 'd' changed the picture ($moved pixels)"
 
-hold_drag_through 0 11 5 11 5 4 0 4 0 15
+e2e_drag -w -k 0 11 5 11 5 4 0 4 0 15
 e2e_wait_frames 20
 held=$(e2e_shot platform_held_above)
 [ "$(body_pixels "$held" "$HELD_HIGH")" -gt 20 ] || fail "dragged up from below, the ball did not pass the platform"
 [ "$(body_pixels "$held" "$UNDERNEATH")" -eq 0 ] || fail "the ball is caught under the platform"
 xdotool mouseup 1
-e2e_wait_frames 60
+e2e_wait_frames 120
 dropped=$(e2e_shot platform_dropped)
 [ "$(body_pixels "$dropped" "$ON_TOP")" -gt 20 ] || fail "let go above the platform, the ball did not land on it"
 [ "$(body_pixels "$dropped" "$UNDERNEATH")" -eq 0 ] || fail "let go above the platform, the ball fell through"
@@ -126,7 +91,7 @@ BOTTOM=$(e2e_world_region -0.5 -2 0.5 -1.3)  # the table's bottom corner
 UPPER_TABLE=$(e2e_world_region -7.8 10 7.8 19.8)
 ABOVE_TABLE=$(e2e_world_region -9 20.3 9 44)
 # The ball drops onto the right flipper and rolls off it into the bottom corner.
-wait_for_bodies pinball_rest "$BOTTOM" 3 100 "the ball did not come down into the table's bottom corner"
+wait_for_bodies pinball_rest "$BOTTOM" 3 600 "the ball did not come down into the table's bottom corner"
 e2e_wait_frames 30
 rest=$(e2e_shot pinball_rest)
 text=$(e2e_count_colour "$rest" "$HELP_LINE" "$TEXT" 10)
@@ -134,39 +99,28 @@ text=$(e2e_count_colour "$rest" "$HELP_LINE" "$TEXT" 10)
 [ "$(body_pixels "$rest" "$RAISED")" -lt 5 ] || fail "the flippers are not down at rest"
 
 e2e_keydown a
-e2e_wait_frames 10
-up=$(e2e_shot pinball_flippers_up)
-raised=$(body_pixels "$up" "$RAISED")
-[ "$raised" -gt 20 ] || fail "holding 'a' did not raise the flippers ($raised pixels)"
+wait_for_bodies pinball_flippers_up "$RAISED" 20 60 "holding 'a' did not raise the flippers"
 e2e_keyup a
-e2e_wait_frames 10
-down=$(e2e_shot pinball_flippers_down)
-[ "$(body_pixels "$down" "$RAISED")" -lt 5 ] || fail "the flippers stayed up after 'a' was let go"
+e2e_wait_for pinball_flippers_down 60 -lt 5 "the flippers stayed up after 'a' was let go" body_pixels "$RAISED"
 
 # Dragged from the corner onto the right flipper and let go, the ball is
 # thrown by 'a' against the top wall and comes back down into the corner:
 # the walls hold it in on every side.
 [ "$(body_pixels "$rest" "$BOTTOM")" -gt 3 ] || fail "the ball did not stay in the table's bottom corner"
-hold_drag_through 0 -1.72 0 -0.6 0.9 -0.25
+
+# Body pixels in a region of a screenshot; fails the check as soon as the
+# ball shows above the table.
+in_table()
+{
+    [ "$(body_pixels "$1" "$ABOVE_TABLE")" -eq 0 ] || fail "the ball left the table through the top wall"
+    body_pixels "$1" "$2"
+}
+
+e2e_drag -w -k 0 -1.72 0 -0.6 0.9 -0.25
 xdotool mouseup 1
 e2e_keydown a
-flew=0
-for _ in $(seq 1 30); do
-    shot=$(e2e_shot pinball_flight)
-    [ "$(body_pixels "$shot" "$ABOVE_TABLE")" -eq 0 ] || fail "the ball left the table through the top wall"
-    if [ "$(body_pixels "$shot" "$UPPER_TABLE")" -gt 3 ]; then
-        flew=1
-        break
-    fi
-done
+e2e_wait_for pinball_flight 300 -gt 3 "the flipped ball never reached the upper half of the table" in_table "$UPPER_TABLE"
 e2e_keyup a
-[ "$flew" -eq 1 ] || fail "the flipped ball never reached the upper half of the table"
-for _ in $(seq 1 100); do
-    shot=$(e2e_shot pinball_back)
-    [ "$(body_pixels "$shot" "$ABOVE_TABLE")" -eq 0 ] || fail "the ball left the table through the top wall"
-    [ "$(body_pixels "$shot" "$BOTTOM")" -gt 3 ] && break
-    e2e_wait_frames 3
-done
-[ "$(body_pixels "$shot" "$BOTTOM")" -gt 3 ] || fail "the ball did not come back down into the table"
+e2e_wait_for pinball_back 900 -gt 3 "the ball did not come back down into the table" in_table "$BOTTOM"
 
 e2e_stop

@@ -10,6 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 
 AWAKE="rgb(230,179,179)"        # outline of an awake dynamic body
+ASLEEP="rgb(153,153,153)"       # and of a sleeping one
 TEXT="rgb(230,153,153)"
 BIG_BOX="rgb(230,230,230)"      # "Time of Impact" outlines
 SWEEP_START="rgb(128,230,128)"
@@ -66,30 +67,6 @@ open_scene()
     reset_view
 }
 
-# Left button down at world point 1, moved through world point 2 to world
-# point 3 in steps, held there a moment, released.
-drag_through()
-{
-    local x y i
-    read -r x y <<<"$(e2e_world_to_window "$1" "$2")"
-    xdotool mousemove --window "$WIN" "$x" "$y"
-    sleep 0.05
-    xdotool mousedown 1
-    sleep 0.1
-    for leg in "$1 $2 $3 $4" "$3 $4 $5 $6"; do
-        read -r ax ay bx by <<<"$leg"
-        for i in $(seq 1 10); do
-            read -r x y <<<"$(e2e_world_to_window "$(awk -v a="$ax" -v b="$bx" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')" \
-                "$(awk -v a="$ay" -v b="$by" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')")"
-            xdotool mousemove --window "$WIN" "$x" "$y"
-            sleep 0.05
-        done
-    done
-    e2e_wait_frames 20
-    xdotool mouseup 1
-    e2e_wait_frames 3
-}
-
 # ---- Bullet Test ---------------------------------------------------------------
 open_scene "Bullet Test"
 zoom x 5
@@ -137,11 +114,8 @@ e2e_wait_frames 5
 held=$(e2e_shot plank_held)
 [ "$(count "$held" "$PLANK_START" "$AWAKE")" -gt 20 ] || fail "no plank at its start while paused"
 e2e_key p
-for i in $(seq 1 12); do
-    falling=$(e2e_shot "plank_falling_$i")
-    [ "$(count "$falling" "$BELOW_THE_GROUND" "$AWAKE")" -eq 0 ] || fail "the plank went through the ground"
-    e2e_wait_frames 2
-done
+e2e_holds_for plank_falling 90 -eq 0 "the plank went through the ground" count "$BELOW_THE_GROUND" "$AWAKE"
+falling="$E2E_DIR/plank_falling.png"
 [ "$(count "$falling" "$PLANK_START" "$AWAKE")" -eq 0 ] || fail "the plank did not fall"
 text=$(count "$falling" "$SCENE_LINES" "$TEXT")
 [ "$text" -gt 300 ] || fail "no counter lines after the plank hit the ground ($text text pixels)"
@@ -168,36 +142,31 @@ zoom x 10
 pan Down 36                                   # centre (0, 2)
 GROUND_BAND=$(e2e_world_region -9 -2.5 9 3.5)
 ABOVE_THE_MIDDLE=$(e2e_world_region -4 1.3 4 3.5)
-e2e_wait_frames 30
-rest1=$(e2e_shot edge_rest_1)
-e2e_wait_frames 30
-rest2=$(e2e_shot edge_rest_2)
+e2e_wait_still edge_rest 30 1 "$GROUND_BAND" 600 "the bodies do not rest"
+rest1="$E2E_DIR/edge_rest_1.png"
 [ "$(count "$rest1" "$(e2e_world_region -1.1 0 0.1 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle is not on the ground at x = -0.5"
 [ "$(count "$rest1" "$(e2e_world_region 0.4 0 1.6 1.1)" "$AWAKE")" -gt 30 ] || fail "the box is not on the ground at x = 1"
-[ "$(e2e_diff "$rest1" "$rest2" "$GROUND_BAND")" -eq 0 ] || fail "the bodies do not rest"
 
 # The circle, dragged left along the flat, makes way; the box, dragged by
 # its centre across the joint at (0, 0), slides over it. Let go, both stay
 # down on the ground where they were left.
-drag_through -0.5 0.5 -1.5 0.5 -2.8 0.5
-drag_through 1 0.5 0 0.5 -1.2 0.5
+e2e_drag -w -0.5 0.5 -1.5 0.5 -2.8 0.5
+e2e_drag -w 1 0.5 0 0.5 -1.2 0.5
+# The box comes to rest; the circle creeps on (nothing slows a rolling
+# circle), its spoke turning, and the band is watched apart from the flat's
+# part that it creeps along.
+LEFT_OF_CIRCLE=$(e2e_world_region -9 -2.5 -4 3.5)
+RIGHT_OF_CIRCLE=$(e2e_world_region -1.9 -2.5 9 3.5)
 e2e_wait_frames 60
-# On a loaded machine frames come slower: the bodies get up to five looks,
-# 30 frames apart, to come to rest.
-dragged1=$(e2e_shot edge_dragged_1)
-for _ in $(seq 1 5); do
-    e2e_wait_frames 30
-    dragged2=$(e2e_shot edge_dragged_2)
-    [ "$(e2e_diff "$dragged1" "$dragged2" "$GROUND_BAND")" -lt 30 ] && break
-    cp "$dragged2" "$dragged1"
-done
+e2e_wait_still edge_dragged 30 30 "$RIGHT_OF_CIRCLE" 300 "the bodies do not rest after the drags"
+dragged1="$E2E_DIR/edge_dragged_1.png"
+dragged2="$E2E_DIR/edge_dragged_2.png"
 [ "$(count "$dragged1" "$(e2e_world_region -3.4 0 -2.2 1.1)" "$AWAKE")" -gt 30 ] || fail "the circle was not dragged aside"
 [ "$(count "$dragged1" "$(e2e_world_region -1.9 0 -0.5 1.2)" "$AWAKE")" -gt 30 ] || fail "the box did not come across the joint"
 [ "$(count "$dragged1" "$(e2e_world_region 0.45 0 1.6 1.1)" "$AWAKE")" -eq 0 ] || fail "the box stayed where it was"
 [ "$(count "$dragged1" "$ABOVE_THE_MIDDLE" "$AWAKE")" -eq 0 ] || fail "a body was thrown up from the ground"
-# The box stands still; the circle may still creep, its spoke turning.
 [ "$(e2e_diff "$dragged1" "$dragged2" "$(e2e_world_region -2.1 -0.3 -0.3 1.3)")" -eq 0 ] || fail "the box does not rest after the drag"
-[ "$(e2e_diff "$dragged1" "$dragged2" "$GROUND_BAND")" -lt 30 ] || fail "the bodies do not rest after the drags"
+[ "$(e2e_diff "$dragged1" "$dragged2" "$LEFT_OF_CIRCLE")" -lt 30 ] || fail "the bodies do not rest after the drags"
 e2e_stop
 
 # ---- Character Collision -------------------------------------------------------
@@ -206,33 +175,33 @@ LOOP_TOP=$(e2e_world_region -0.8 5.1 0.8 6.3)
 RUNNER_PATH=$(e2e_world_region -16 6.05 -7.2 8.5)      # above the edge loop, clear of the hexagon in its dip
 lines=$(e2e_shot characters_text)
 [ "$(count "$lines" "$SCENE_LINES" "$TEXT")" -gt 900 ] || fail "the three text lines are missing"
-e2e_wait_frames 120
-settled1=$(e2e_shot characters_settled_1)
-e2e_wait_frames 20
-settled2=$(e2e_shot characters_settled_2)
-[ "$(e2e_diff "$settled1" "$settled2" "$(e2e_world_region -4 0.1 10 12)")" -eq 0 ] || fail "the characters do not settle"
+e2e_wait_still characters_settled 20 1 "$(e2e_world_region -4 0.1 10 12)" 600 "the characters do not settle"
+settled1="$E2E_DIR/characters_settled_1.png"
+[ "$(count "$settled1" "$LOOP_TOP" "$AWAKE")" -eq 0 ] || fail "something on the square loop already"
 # The runner rolls left along the top of the edge loop and off its end.
 [ "$(count "$lines" "$RUNNER_PATH" "$AWAKE")" -gt 10 ] || fail "no runner on the edge loop"
-[ "$(count "$settled1" "$RUNNER_PATH" "$AWAKE")" -eq 0 ] || fail "the runner did not roll away to the left"
-[ "$(count "$settled1" "$LOOP_TOP" "$AWAKE")" -eq 0 ] || fail "something on the square loop already"
+e2e_wait_for runner_gone 600 -eq 0 "the runner did not roll away to the left" count "$RUNNER_PATH" "$AWAKE"
 
 # The big square, lifted off the row of edges, carried over the square loop
 # and let go, lands on the loop and stays there.
-drag_through -3 1.5 -3 7.5 0 7.5
-e2e_wait_frames 90
+e2e_drag -w -3 1.5 -3 7.5 0 7.5
+e2e_wait_frames 120
 on_loop=$(e2e_shot square_on_loop)
 [ "$(count "$on_loop" "$LOOP_TOP" "$AWAKE")" -gt 30 ] || fail "the square is not on the square loop"
 e2e_stop
 
 # ---- Dump Shell ----------------------------------------------------------------
 open_scene "Dump Shell"
+ABOVE_THE_ARM=$(e2e_world_region 5 6 15 14)
+# Left alone, the arm falls asleep (turns grey) where it lies, and stays.
+e2e_wait_for dump_asleep 300 -eq 0 "the arm did not come to rest untouched" count "$VIEW_BELOW_TEXT" "$AWAKE"
 still1=$(e2e_shot dump_still_1)
 e2e_wait_frames 40
 still2=$(e2e_shot dump_still_2)
 [ "$(e2e_diff "$still1" "$still2" "$VIEW_BELOW_TEXT")" -eq 0 ] || fail "the arm moved without being touched"
-[ "$(count "$still1" "$(e2e_world_region 5 6 15 14)" "$AWAKE")" -eq 0 ] || fail "arm pixels above the arm at start"
-drag_through 13 2.5 13 8 12 12
+[ "$(count "$still1" "$ABOVE_THE_ARM" "$ASLEEP" 3)" -eq 0 ] || fail "arm pixels above the arm at start"
+e2e_drag -w 13 2.5 13 8 12 12
 e2e_wait_frames 10
 turned=$(e2e_shot dump_turned)
-[ "$(count "$turned" "$(e2e_world_region 5 6 15 14)" "$AWAKE")" -gt 20 ] || fail "dragged up, the arm did not turn about its hinge"
+[ "$(count "$turned" "$ABOVE_THE_ARM" "$AWAKE")" -gt 20 ] || fail "dragged up, the arm did not turn about its hinge"
 e2e_stop

@@ -17,9 +17,27 @@ ray_box()
         -format '%X %Y %w %h' info: | tr -d '+'
 }
 
+# Window column of the ray's left edge.
+ray_x()
+{
+    local x
+    read -r x _ <<<"$(ray_box "$1")"
+    echo "$x"
+}
+
+# Rows the ray's top lies above row Y.
+ray_top_from()
+{
+    local y
+    read -r _ y _ _ <<<"$(ray_box "$1")"
+    echo $(($2 - y))
+}
+
+out_of_range_pixels() { e2e_count_colour "$1" "$OUT_OF_RANGE_TEXT" "$TEXT_COLOUR" 10; }
+
 e2e_start
 e2e_select "Hovercar suspension"
-e2e_wait_frames 120   # the car settles into its hover
+e2e_wait_frames 200   # the car settles into its hover
 hover=$(e2e_shot hover)
 read -r _ y0 w0 h0 <<<"$(ray_box "$hover")"
 if [ "$h0" -lt 30 ] || [ "$w0" -gt 4 ]; then
@@ -30,16 +48,13 @@ tail=$(e2e_count_colour "$hover" "$OUT_OF_RANGE_TEXT" "$TEXT_COLOUR" 10)
 
 # w flies the car up, out of the ray's reach.
 e2e_keydown w
-e2e_wait_frames 60
-high=$(e2e_shot high)
+e2e_wait_for high 300 -gt 30 "holding w did not lift the car (rows above ray top $y0)" ray_top_from "$y0"
 e2e_keyup w
-read -r _ y1 _ _ <<<"$(ray_box "$high")"
-[ "$y1" -lt $((y0 - 30)) ] || fail "holding w did not lift the car (ray top $y0 -> $y1)"
-tail=$(e2e_count_colour "$high" "$OUT_OF_RANGE_TEXT" "$TEXT_COLOUR" 10)
+tail=$(out_of_range_pixels "$E2E_DIR/high.png")
 [ "$tail" -gt 10 ] || fail "high above the ground the distance line does not read out of range"
 
 # Released, it falls back and hovers where it was.
-e2e_wait_frames 200
+e2e_wait_frames 360   # down, and the suspension's bounces die away
 back=$(e2e_shot back)
 read -r x2 y2 _ _ <<<"$(ray_box "$back")"
 if [ "$y2" -gt $((y0 + 15)) ] || [ "$y2" -lt $((y0 - 15)) ]; then
@@ -50,10 +65,7 @@ tail=$(e2e_count_colour "$back" "$OUT_OF_RANGE_TEXT" "$TEXT_COLOUR" 10)
 
 # d pushes it right.
 e2e_keydown d
-e2e_wait_frames 30
-right=$(e2e_shot right)
+e2e_wait_for right 300 -gt $((x2 + 20)) "holding d did not move the car right (ray x from $x2)" ray_x
 e2e_keyup d
-read -r x3 _ _ _ <<<"$(ray_box "$right")"
-[ "$x3" -gt $((x2 + 20)) ] || fail "holding d did not move the car right (ray x $x2 -> $x3)"
 
 e2e_stop

@@ -18,12 +18,18 @@ ends_with_status_zero()
     APP_PID=""
     [ "$status" -eq 0 ] || fail "exit status $status after $how"
     e2e_wait_window_gone
+    e2e_stop_counter
     [ ! -s "$E2E_DIR/stderr.txt" ] && [ ! -s "$E2E_DIR/stdout.txt" ] ||
         fail "after $how the program printed: $(cat "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt")"
 }
 
 e2e_start
-e2e_click $QUIT_BUTTON
+# A click as e2e_click makes it, but for the frames after it: there are none.
+xdotool mousemove --window "$WIN" $QUIT_BUTTON
+e2e_wait_frames 2
+xdotool mousedown 1
+e2e_wait_frames 2
+xdotool mouseup 1
 ends_with_status_zero "a click on Quit"
 
 # Esc in the middle of a scene's text and motion.

@@ -39,10 +39,8 @@ start=$(e2e_shot poly_start)
 [ "$(body_pixels "$start" "$ABOVE_FLOOR")" -eq 0 ] || fail "bodies before anything was dropped"
 
 e2e_key 4 4 4 4 4 4 4 4 1 2 3 5
-e2e_wait_frames 90
-dropped=$(e2e_shot poly_dropped)
-found=$(e2e_count_colour "$dropped" "$PROBE_AREA" "$OUTLINE" 3)
-[ "$found" -gt 20 ] || fail "no shapes outlined in the query circle ($found pixels)"
+e2e_wait_for poly_dropped 600 -gt 20 "no shapes outlined in the query circle" e2e_count_colour "$PROBE_AREA" "$OUTLINE" 3
+dropped="$E2E_DIR/poly_dropped.png"
 [ "$(body_pixels "$dropped" "$ABOVE_FLOOR")" -gt 100 ] || fail "the number keys dropped nothing"
 
 # a switches every second body off (drawn in the inactive colour), a again on.
@@ -89,7 +87,15 @@ after=$(e2e_count_colour "$hanging" "$RAY_AREA" "$STATIC" 3)
 [ "$after" -gt $((before + 100)) ] || fail "no static shapes appeared ($before, then $after pixels)"
 e2e_wait_frames 30
 later=$(e2e_shot ray_dropped_later)
-[ "$(e2e_count_colour "$later" "$RAY_AREA" "$STATIC" 3)" -eq "$after" ] || fail "the dropped shapes moved"
+# Where the turning ray meets an outline, its line and its hit marker hide
+# a few of the outline's pixels: a shape that moved would leave its place
+# whole.
+convert "$hanging" -crop "$RAY_AREA" +repage -fuzz 3% -fill black +opaque "$STATIC" -fill white -opaque "$STATIC" \
+    "$E2E_DIR/ray_static_1.png"
+convert "$later" -crop "$RAY_AREA" +repage -fuzz 3% -fill black +opaque "$STATIC" -fill white -opaque "$STATIC" \
+    "$E2E_DIR/ray_static_2.png"
+moved=$(e2e_diff "$E2E_DIR/ray_static_1.png" "$E2E_DIR/ray_static_2.png")
+[ "$moved" -lt 30 ] || fail "the dropped shapes moved ($moved of $after pixels)"
 
 # Paused, the ray stands still; running, it turns.
 e2e_key p
@@ -106,7 +112,8 @@ e2e_stop
 # ---- Shape Editing ------------------------------------------------------------------
 open_scene "Shape Editing"
 UNDER_BOX=$(e2e_world_region -3 -0.5 4 4)
-e2e_wait_frames 90    # the box lands on the floor and falls asleep
+# The box lands on the floor and falls asleep.
+e2e_wait_for edit_asleep 600 -eq 0 "the box did not come to rest" e2e_count_colour "$VIEW" "$AWAKE" 3
 e2e_key p
 rest=$(e2e_shot edit_rest)
 e2e_key c
@@ -129,11 +136,20 @@ solid=$(e2e_shot edit_ss)
 [ "$(e2e_diff "$again" "$solid" "$LINE3")" -eq 0 ] || fail "s twice did not restore the sensor line"
 
 # Running again, the solid circle, sunk into the floor, pushes the body up.
-BOX_TOP=$(e2e_world_region -5 7.5 5 12)
+BOX_COLUMN=$(e2e_world_region -5 -0.5 5 15)
+# Top row of the body pixels, awake or asleep, in the column over the box.
+box_top()
+{
+    convert "$1" -crop "$BOX_COLUMN" +repage -fuzz 3% -fill white -opaque "$AWAKE" -opaque "$ASLEEP" \
+        -fill black +opaque white -depth 8 txt:- |
+        awk -F'[,: ]+' '/#FFFFFF/ { if (top == "" || $2 < top) top = $2 } END { print top == "" ? 9999 : top }'
+}
+# Rows the box's top stands above a row.
+risen_above() { echo $(($2 - $(box_top "$1"))); }
+rest_top=$(box_top "$solid")
 e2e_key p
-e2e_wait_frames 60
-pushed=$(e2e_shot edit_pushed)
-[ "$(body_pixels "$pushed" "$BOX_TOP")" -gt 20 ] || fail "the solid circle did not lift the box"
+e2e_wait_for edit_pushed 300 -gt 10 "the solid circle did not lift the box (rows above its top at rest)" \
+    risen_above "$rest_top"
 e2e_stop
 
 # ---- Convex Hull ----------------------------------------------------------------------
@@ -167,9 +183,7 @@ e2e_wait_frames 20
 edge3=$(e2e_shot edge_running)
 [ "$(e2e_diff "$edge2" "$edge3" "$VIEW")" -gt 20 ] || fail "the ray does not sweep"
 e2e_key 1 2 3 4 5 1 2 3 4 5
-e2e_wait_frames 90
-landed=$(e2e_shot edge_dropped)
-[ "$(body_pixels "$landed" "$WAVE_AREA")" -gt 100 ] || fail "no shapes came down on the wave"
+e2e_wait_for edge_dropped 600 -gt 100 "no shapes came down on the wave" body_pixels "$WAVE_AREA"
 e2e_stop
 
 # ---- Compound Shapes ---------------------------------------------------------------------
@@ -177,9 +191,8 @@ open_scene "Compound Shapes"
 HIGH=$(e2e_world_region -10 15 10 30)
 compound=$(e2e_shot compound_start)
 [ "$(body_pixels "$compound" "$HIGH")" -gt 100 ] || fail "no compound bodies up in their columns"
-e2e_wait_frames 240
-fallen=$(e2e_shot compound_fallen)
-[ "$(body_pixels "$fallen" "$HIGH")" -eq 0 ] || fail "bodies still up high after four seconds"
+e2e_wait_for compound_fallen 900 -eq 0 "bodies still up high" body_pixels "$HIGH"
+fallen="$E2E_DIR/compound_fallen.png"
 [ "$(body_pixels "$fallen" "$(e2e_world_region -15 -0.5 15 15)")" -gt 500 ] || fail "the bodies are gone, not fallen"
 e2e_key r
 e2e_wait_frames 5

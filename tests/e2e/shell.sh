@@ -104,19 +104,13 @@ e2e_select_from_here()
     e2e_select "$1"
 }
 e2e_select_from_here "Pyramid"
-e2e_wait_frames 30
-before=$(e2e_shot drag_before)
+e2e_wait_still drag_before 20 5 "$VIEW_REGION" 600 "the pyramid does not settle"
+before="$E2E_DIR/drag_before_2.png"
 read -r gx gy <<<"$(e2e_world_to_window 3.6875 19.5)"   # the top box of the settled pyramid
 read -r tx ty <<<"$(e2e_world_to_window -14 38)"
 target_region="40x40+$((tx - 20))+$((ty - 20))"
-xdotool mousemove --window "$WIN" "$gx" "$gy"
-sleep 0.05
-xdotool mousedown 1
-for i in $(seq 1 10); do
-    xdotool mousemove --window "$WIN" $((gx + (tx - gx) * i / 10)) $((gy + (ty - gy) * i / 10))
-    sleep 0.05
-done
-e2e_wait_frames 60
+e2e_drag -k "$gx" "$gy" "$tx" "$ty"
+e2e_wait_frames 20
 held=$(e2e_shot drag_held)
 xdotool mouseup 1
 moved=$(e2e_diff "$before" "$held" "$target_region")

@@ -44,7 +44,8 @@ e2e_key w
 
 # q fires: the arrow flies to the post and sticks there, the count goes to 1.
 e2e_key q
-e2e_wait_frames 60
+e2e_wait_for arrow_at_post 300 -gt 1 "no arrow reached the post" e2e_count_colour "$POST" "$RED" 25
+e2e_wait_frames 30
 stuck=$(e2e_shot stuck)
 red=$(e2e_count_colour "$stuck" "$POST" "$RED" 25)
 [ "$red" -gt 1 ] || fail "no arrow stuck in the post ($red red pixels)"
@@ -61,7 +62,8 @@ fixture_mode=$(e2e_shot fixture_mode)
 [ "$(e2e_diff "$stuck" "$fixture_mode" "$MODE_LINE")" -gt 0 ] || fail "m did not change the mode line"
 e2e_key s s s s s   # a little slower, so it meets the post below the first arrow
 e2e_key q
-e2e_wait_frames 90
+e2e_wait_for second_arrow_at_post 300 -gt 0 "nothing new at the post" e2e_diff "$stuck" "$POST"
+e2e_wait_frames 30
 embedded=$(e2e_shot embedded)
 [ "$(e2e_diff "$stuck" "$embedded" "$ARROW_COUNT_LINE")" -eq 0 ] || fail "the count is not back to 1 after the arrow stuck as a fixture"
 [ "$(e2e_diff "$stuck" "$embedded" "$POST")" -gt 0 ] || fail "nothing new at the post"

@@ -28,8 +28,7 @@ HELP_LINES="420x30+0+19" # baselines 30 and 45
 
 e2e_start
 e2e_select "Web"
-e2e_wait_frames 60
-
+e2e_wait_frames 120 # the web sags onto its springs (and sways on them for long after)
 start=$(e2e_shot start)
 [ "$(box_pixels "$start" "$LOWER_LEFT_BOX")" -gt 5 ] || fail "no box at the lower left"
 [ "$(box_pixels "$start" "$UPPER_RIGHT_BOX")" -gt 5 ] || fail "no box at the upper right"
@@ -62,7 +61,7 @@ text=$(e2e_count_colour "$unhooked" "$HELP_LINES" "$TEXT" 10)
 
 # r: the whole web again.
 e2e_key r
-e2e_wait_frames 60
+e2e_wait_frames 120
 restarted=$(e2e_shot restarted)
 [ "$(box_pixels "$restarted" "$LOWER_LEFT_BOX")" -gt 5 ] || fail "no lower left box after r"
 [ "$(spring_pixels "$restarted" "$LEFT_FLOOR_SPRING")" -gt 10 ] || fail "no left floor spring after r"

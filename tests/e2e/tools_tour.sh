@@ -8,19 +8,16 @@ source "$(dirname "$0")/lib.sh"
 TITLE_REGION="300x20+0+0"
 TOOLS_HEADER="540 433"
 RUN_ALL_BUTTON="540 434" # once Tools is open and scrolled into view
-STOPPED_FRAMES=250       # longer than the tour shows a scene
+SCENE_FRAMES=180         # how long the tour shows a scene
+STOPPED_FRAMES=250       # longer than that
 
 # Waits until the title is the one in a reference screenshot; fails after
-# the given number of seconds.
+# the given number of frames.
 wait_for_title()
 {
-    local reference=$1 seconds=$2 name=$3 shot
-    for _ in $(seq 1 $((seconds * 4))); do
-        shot=$(e2e_shot "$name")
-        [ "$(e2e_diff "$reference" "$shot" "$TITLE_REGION")" -eq 0 ] && return 0
-        sleep 0.25
-    done
-    fail "the tour did not reach the scene of $(basename "$reference") within $seconds s"
+    local reference=$1 frames=$2 name=$3
+    e2e_wait_for "$name" "$frames" -eq 0 "the tour did not reach the scene of $(basename "$reference")" \
+        e2e_diff "$reference" "$TITLE_REGION"
 }
 
 # Checks that the title stays the reference's while the tour would have moved on.
@@ -50,8 +47,8 @@ e2e_stop
 e2e_start --tour
 first=$(e2e_shot tour_start)
 [ "$(e2e_diff "$row0" "$first" "$TITLE_REGION")" -eq 0 ] || fail "the tour does not start on the first row"
-wait_for_title "$row1" 40 tour_row1
-wait_for_title "$row2" 40 tour_row2
+wait_for_title "$row1" $((SCENE_FRAMES + 60)) tour_row1
+wait_for_title "$row2" $((SCENE_FRAMES + 60)) tour_row2
 e2e_key w
 stays_on "$row2" stopped_by_key
 
@@ -60,8 +57,8 @@ stays_on "$row2" stopped_by_key
 e2e_click $TOOLS_HEADER
 e2e_wait_frames 5
 e2e_click $RUN_ALL_BUTTON
-wait_for_title "$row0" 10 button_row0
-wait_for_title "$row1" 40 button_row1
+wait_for_title "$row0" 60 button_row0
+wait_for_title "$row1" $((SCENE_FRAMES + 60)) button_row1
 e2e_click 220 300
 stays_on "$row1" stopped_by_click
 [ ! -s "$E2E_DIR/stderr.txt" ] && [ ! -s "$E2E_DIR/stdout.txt" ] || fail "the program printed something"

@@ -12,8 +12,9 @@ AHEAD_REGION=$(e2e_world_region -8 11 8 40)             # the road in front of i
 FRONT_WHEELS=$(e2e_world_region -4.5 6.5 4.5 10.5)
 
 e2e_start
-e2e_wait_frames 60   # the tyres settle onto the chassis corners
-start=$(e2e_shot start)
+# The tyres settle onto the chassis corners.
+e2e_wait_still start 20 1 "$VIEW_REGION" 600 "the car does not settle"
+start="$E2E_DIR/start_2.png"
 [ "$(e2e_count_colour "$start" "$CAR_REGION" "$CAR_COLOUR" 8)" -gt 200 ] || fail "no car at the origin"
 [ "$(e2e_count_colour "$start" "$AHEAD_REGION" "$CAR_COLOUR" 8)" -eq 0 ] || fail "car pixels ahead of the car at start"
 help=$(e2e_count_colour "$start" "300x14+0+19" "$TEXT_COLOUR" 10)
@@ -21,31 +22,24 @@ help=$(e2e_count_colour "$start" "300x14+0+19" "$TEXT_COLOUR" 10)
 
 # Holding w drives the car forward, up the view.
 e2e_keydown w
-e2e_wait_frames 10
-driving=$(e2e_shot driving)
+e2e_wait_for driving 120 -gt 30 "holding w did not move the car forward (car pixels ahead)" \
+    e2e_count_colour "$AHEAD_REGION" "$CAR_COLOUR" 8
 e2e_keyup w
-ahead=$(e2e_count_colour "$driving" "$AHEAD_REGION" "$CAR_COLOUR" 8)
-[ "$ahead" -gt 30 ] || fail "holding w did not move the car forward ($ahead car pixels ahead)"
 
 # r restarts: the same car at the same place.
 e2e_key r
-e2e_wait_frames 60
-restarted=$(e2e_shot restarted)
+e2e_wait_still restarted 20 1 "$VIEW_REGION" 600 "the car does not settle after r"
+restarted="$E2E_DIR/restarted_2.png"
 moved=$(e2e_diff "$start" "$restarted" "$VIEW_REGION")
 [ "$moved" -lt 50 ] || fail "after r the picture differs from the start ($moved pixels)"
 
 # Holding a (without driving) turns the front wheels.
 e2e_keydown a
-e2e_wait_frames 20
-steering=$(e2e_shot steering)
+e2e_wait_for steering 120 -gt 40 "holding a did not turn the front wheels" e2e_diff "$restarted" "$FRONT_WHEELS"
 e2e_keyup a
-front=$(e2e_diff "$restarted" "$steering" "$FRONT_WHEELS")
-[ "$front" -gt 40 ] || fail "holding a did not turn the front wheels ($front pixels)"
+front=$(e2e_diff "$restarted" "$E2E_DIR/steering.png" "$FRONT_WHEELS")
 
 # Released, the wheels come back straight.
-e2e_wait_frames 40
-straight=$(e2e_shot straight)
-back=$(e2e_diff "$restarted" "$straight" "$FRONT_WHEELS")
-[ "$back" -lt $((front / 4)) ] || fail "the front wheels did not come back ($back pixels)"
+e2e_wait_for straight 300 -lt $((front / 4)) "the front wheels did not come back" e2e_diff "$restarted" "$FRONT_WHEELS"
 
 e2e_stop

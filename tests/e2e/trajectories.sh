@@ -86,10 +86,8 @@ e2e_key p
 # 'd' launches the computer's ball from (15, 5); 'f' brings it back.
 launch_region=$(region_around 15 5 8)
 e2e_key d
-e2e_wait_frames 30
-flying=$(e2e_shot computer_flying)
-left=$(e2e_diff "$reset" "$flying" "$launch_region")
-[ "$left" -gt 5 ] || fail "'d' did not launch the computer's ball ($left pixels changed at its launch point)"
+e2e_wait_for computer_flying 120 -gt 5 "'d' did not launch the computer's ball (pixels changed at its launch point)" \
+    e2e_diff "$reset" "$launch_region"
 e2e_key f
 e2e_wait_frames 5
 back=$(e2e_shot computer_back)

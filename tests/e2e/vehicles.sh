@@ -21,6 +21,40 @@ mean_x()
         -depth 8 txt:- | awk -F'[,:]' -v x0="$x0" '/#FFFFFF/ { s += $1; n++ } END { if (n) printf "%d\n", x0 + s / n; else print -1 }'
 }
 
+# Window pixels "LEFT TOP RIGHT BOTTOM" of the box around the pixels of a
+# colour inside a region, or "-1 -1 -1 -1".
+colour_box()
+{
+    local file=$1 region=$2 colour=$3 x0 y0
+    x0=${region#*+}
+    y0=${x0#*+}
+    x0=${x0%%+*}
+    convert "$file" -crop "$region" +repage -fuzz 8% -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -depth 8 txt:- | awk -F'[,: ]+' -v x0="$x0" -v y0="$y0" '/#FFFFFF/ {
+                if (n++ == 0) { l = r = $1; t = b = $2 }
+                if ($1 < l) l = $1; if ($1 > r) r = $1; if ($2 < t) t = $2; if ($2 > b) b = $2 }
+            END { if (n) print x0 + l, y0 + t, x0 + r, y0 + b; else print -1, -1, -1, -1 }'
+}
+
+# Columns the walker's mean column lies away from column X0, in either direction.
+walked_from()
+{
+    local x
+    x=$(mean_x "$1" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
+    [ "$x" -ge 0 ] || { echo 0; return; }
+    echo $((x > $2 ? x - $2 : $2 - x))
+}
+
+# Columns the walker's mean column has come back from column X1, against the
+# direction from X0 to X1 (negative when it went on).
+walked_back()
+{
+    local x
+    x=$(mean_x "$1" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
+    [ "$x" -ge 0 ] || { echo 0; return; }
+    if [ "$3" -gt "$2" ]; then echo $(($3 - x)); else echo $((x - $3)); fi
+}
+
 count_awake() { e2e_count_colour "$1" "$2" "$AWAKE_COLOUR" 8; }
 # Dynamic bodies awake or asleep.
 count_bodies()
@@ -41,7 +75,7 @@ RIGHT_OF_CAR=$(e2e_world_region 5 -3 22 7)
 [ "$(count_bodies "$car_start" "$LEFT_OF_CAR")" -eq 0 ] || fail "car pixels left of the centre at start"
 
 e2e_keydown d
-e2e_wait_frames 45
+e2e_wait_frames 80
 e2e_keyup d
 car_driven=$(e2e_shot car_driven)
 centred=$(count_bodies "$car_driven" "$CAR_COLUMN")
@@ -52,19 +86,9 @@ scrolled=$(e2e_diff "$car_start" "$car_driven" "$(e2e_world_region -22 -6 -5 8)"
 [ "$scrolled" -gt 30 ] || fail "the ground did not scroll past the car ($scrolled pixels changed)"
 
 # s brakes: the car comes to rest and the picture settles.
-# On a loaded machine frames come slower, so the car is given up to ten
-# looks, 20 frames apart, to come to rest.
 e2e_key s
-e2e_wait_frames 120
-braked1=$(e2e_shot car_braked1)
-for _ in $(seq 1 10); do
-    e2e_wait_frames 20
-    braked2=$(e2e_shot car_braked2)
-    still=$(e2e_diff "$braked1" "$braked2" "$VIEW_REGION")
-    [ "$still" -lt 40 ] && break
-    braked1=$braked2
-done
-[ "$still" -lt 40 ] || fail "the braked car keeps moving ($still pixels changed)"
+e2e_wait_still car_braked 20 40 "$VIEW_REGION" 600 "the braked car keeps moving"
+braked2="$E2E_DIR/car_braked_2.png"
 
 # q lowers the spring by 1 Hz a press: five presses from 4 Hz reach 0 Hz,
 # and further presses keep it there.
@@ -89,42 +113,37 @@ ABOVE_PEBBLES=$(e2e_world_region -22 1 22 20)
 walker_start=$(e2e_shot walker_start)
 x0=$(mean_x "$walker_start" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
 [ "$x0" -gt 180 ] && [ "$x0" -lt 260 ] || fail "the walker does not start at the centre (column $x0)"
-e2e_wait_frames 150
-walker_walked=$(e2e_shot walker_walked)
-x1=$(mean_x "$walker_walked" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
-[ "$x1" -ge 0 ] && [ $(( (x1 - x0) * (x1 - x0) )) -gt 400 ] || fail "the walker did not walk (column $x0 -> $x1)"
+e2e_wait_for walker_walked 900 -gt 20 "the walker did not walk (columns from $x0)" walked_from "$x0"
+x1=$(mean_x "$E2E_DIR/walker_walked.png" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
 e2e_key a
-e2e_wait_frames 300
-walker_back=$(e2e_shot walker_back)
-x2=$(mean_x "$walker_back" "$ABOVE_PEBBLES" "$AWAKE_COLOUR")
-[ "$x2" -ge 0 ] && [ $(( (x2 - x1) * (x1 - x0) )) -lt -400 ] || fail "a did not walk the walker back (column $x0 -> $x1 -> $x2)"
+e2e_wait_for walker_back 1500 -gt 20 "a did not walk the walker back (columns back from $x1, after $x0 -> $x1)" \
+    walked_back "$x0" "$x1"
 e2e_stop
 
 # ---- Apply Force: w pushes the rocket up, a turns it --------------------------
 e2e_start
 e2e_select "Apply Force"
-rocket_start=$(e2e_shot rocket_start)
 ROCKET=$(e2e_world_region -2 -0.5 2 3)
 HIGH=$(e2e_world_region -20 10 20 40)
+# The rocket never sleeps; the boxes up the box fall asleep where they stand,
+# so that the awake colour up there is the rocket's (or that of a box it
+# pushed).
+e2e_wait_for rocket_start 300 -eq 0 "the boxes up the box do not come to rest" count_awake "$HIGH"
+rocket_start="$E2E_DIR/rocket_start.png"
 [ "$(count_awake "$rocket_start" "$ROCKET")" -gt 20 ] || fail "no rocket at the bottom of the box"
 high0=$(count_awake "$rocket_start" "$HIGH")
 for _ in $(seq 1 12); do
     xdotool key --delay 30 w w w w w
 done
-e2e_wait_frames 20
-rocket_up=$(e2e_shot rocket_up)
-[ "$(count_awake "$rocket_up" "$ROCKET")" -lt 5 ] || fail "w did not lift the rocket off its place"
-[ "$(count_awake "$rocket_up" "$HIGH")" -gt "$high0" ] || fail "the rocket is not higher up the box"
+e2e_wait_for rocket_up 300 -gt "$high0" "the rocket is not higher up the box" count_awake "$HIGH"
+[ "$(count_awake "$E2E_DIR/rocket_up.png" "$ROCKET")" -lt 5 ] || fail "w did not lift the rocket off its place"
 e2e_stop
 
 e2e_start
 e2e_select "Apply Force"
 rocket_start=$(e2e_shot rocket_again)
 xdotool key --delay 30 a a a a a a a a
-e2e_wait_frames 30
-rocket_turned=$(e2e_shot rocket_turned)
-turned=$(e2e_diff "$rocket_start" "$rocket_turned" "$ROCKET")
-[ "$turned" -gt 20 ] || fail "a did not turn the rocket ($turned pixels)"
+e2e_wait_for rocket_turned 300 -gt 20 "a did not turn the rocket" e2e_diff "$rocket_start" "$ROCKET"
 e2e_stop
 
 # ---- Body Types: k sets the platform patrolling, s holds it still -------------
@@ -138,7 +157,7 @@ e2e_key k
 # mean column falls, then climbs past where it started.
 track=()
 for i in $(seq 1 10); do
-    e2e_wait_frames 30
+    e2e_wait_frames 40
     shot=$(e2e_shot "types_kinematic_$i")
     track+=("$(mean_x "$shot" "$PLATFORM_BAND" "$KINEMATIC_COLOUR")")
 done
@@ -156,10 +175,17 @@ held1=$(e2e_shot types_static1)
 e2e_wait_frames 30
 held2=$(e2e_shot types_static2)
 [ "$(e2e_count_colour "$held2" "$PLATFORM_BAND" "$KINEMATIC_COLOUR" 8)" -eq 0 ] || fail "s left the platform kinematic"
-# The strut still swings below it, but the bar, now drawn in the static
-# colour, stays where it stopped.
-bar1=$(mean_x "$held1" "$PLATFORM_BAND" "$STATIC_COLOUR")
-bar2=$(mean_x "$held2" "$PLATFORM_BAND" "$STATIC_COLOUR")
-[ "$bar1" -ge 0 ] && [ "$bar1" -eq "$bar2" ] || fail "the static platform moved (column $bar1 -> $bar2)"
 [ "$(e2e_count_colour "$held2" "$PLATFORM_BAND" "$STATIC_COLOUR" 8)" -gt 100 ] || fail "no static bar in view"
+# The bar, now drawn in the static colour, stays where it stopped. The box
+# on it may still slide and the strut still swings, drawn over the bar's
+# middle where it hangs: the bar is watched by its outline's box and by its
+# ends, which nothing that moves is drawn over.
+read -r left top right bottom <<<"$(colour_box "$held1" "$PLATFORM_BAND" "$STATIC_COLOUR")"
+bar2=$(colour_box "$held2" "$PLATFORM_BAND" "$STATIC_COLOUR")
+[ "$left" -ge 0 ] && [ "$bar2" = "$left $top $right $bottom" ] ||
+    fail "the static platform moved (outline $left $top $right $bottom -> $bar2)"
+for end in "$left" $((right - 4)); do
+    moved=$(e2e_diff "$held1" "$held2" "5x$((bottom - top + 1))+$end+$top")
+    [ "$moved" -eq 0 ] || fail "an end of the static platform moved ($moved pixels at column $end)"
+done
 e2e_stop

@@ -62,7 +62,9 @@ refused "worldjson export-scene: it takes a TITLE and an OUT file; usage: worldj
   export-scene Pyramid
 refused "worldjson run-scene: it takes a TITLE, STEPS and an optional HZ; usage: worldjson run-scene TITLE STEPS [HZ]" \
   run-scene Pyramid 10 60 60
-refused "worldjson: unknown command \"frobnicate\"; the commands are check, convert, step, scenes, export-scene, run-scene and --help" \
+refused "worldjson replay: it takes a FILE; usage: worldjson replay FILE" replay
+refused "worldjson replay: it takes a FILE; usage: worldjson replay FILE" replay a.json b.json
+refused "worldjson: unknown command \"frobnicate\"; the commands are check, convert, step, scenes, export-scene, run-scene, replay and --help" \
   frobnicate
 
 # Plain decimals in range are taken, leading zeros and fractions of HZ too.
