@@ -270,20 +270,20 @@ bool DrawBatch::Text(float rasterX, float rasterY, const char* text, const b2Col
 // order somewhere: then the depth buffer keeps it.
 bool DrawBatch::NeedsDepth() const
 {
-    std::vector<const Places*> groups = {&m_segmentPlaces};
-    for (const PointRun& run : m_points)
-        groups.push_back(&run.places);
-    groups.push_back(&m_textPlaces);
-    groups.push_back(&m_fillPlaces);
     uint32_t last = 0;
-    for (const Places* group : groups) {
-        if (group->Empty())
-            continue;
-        if (group->first <= last)
-            return true;
-        last = group->last;
-    }
-    return false;
+    bool broken = false;
+    auto follow = [&](const Places& group) {
+        if (group.Empty())
+            return;
+        broken = broken || group.first <= last;
+        last = group.last;
+    };
+    follow(m_segmentPlaces);
+    for (const PointRun& run : m_points)
+        follow(run.places);
+    follow(m_textPlaces);
+    follow(m_fillPlaces);
+    return broken;
 }
 
 void DrawBatch::DrawWorld(unsigned mode, const std::vector<Vertex>& vertices)
