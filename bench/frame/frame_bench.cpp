@@ -8,7 +8,8 @@
 //     or with every drawing option on; counters: median, 95th percentile and
 //     maximum frame in ms.
 //   Frame/(empty view)/default: the same frame of a world with nothing in
-//     it: the frame's fixed cost (clear, title, panel, swap).
+//     it (a document of an empty world, opened as the program opens one):
+//     the frame's fixed cost (clear, title, panel, swap).
 //   Batching/<scene>/<drawing>: two copies of the scene from the same seed,
 //     frames interleaved, one drawn in batches and one in immediate mode;
 //     counters: each path's median and p95, and batched / immediate.
@@ -22,16 +23,22 @@
 // instructions by bench/overhead under valgrind.
 #include "app/app.h"
 #include "app/panel.h"
+#include "app/scene_rows.h"
+#include "app/shell_session.h"
+#include "app/shell_state.h"
 #include "gldraw/gl_target.h"
 #include "physics/world.h"
 #include "scenes/registry.h"
+#include "worldjson/sorvex.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -107,20 +114,42 @@ double TimedFrame(Test* scene, Settings& settings, const char* title)
     return Milliseconds(Clock::now() - start);
 }
 
-// The row that stands for a world with nothing in it.
+// The row that stands for a world with nothing in it: a world document of
+// an empty world, opened as the program opens one.
 const int k_emptyView = -1;
-TestEntry emptyViewEntry = {"(empty view)", [] { return new Test; }};
+std::string emptyWorldPath;
+
+void WriteEmptyWorld()
+{
+    char path[] = "/tmp/frame_bench_XXXXXX.json";
+    const int file = mkstemps(path, 5);
+    if (file < 0)
+        return;
+    close(file);
+    b2World world(b2Vec2(0.0f, -10.0f));
+    Sorvex sorvex(false);
+    if (sorvex.saveToFile(&world, path))
+        emptyWorldPath = path;
+}
 
 // Puts a new copy of the row's scene (from the same seed) into the shell,
-// with the start-up camera and the drawing asked for.
+// with the start-up camera and the drawing asked for, as the scene list or
+// Restart would.
 void StartInShell(int row, bool everyOption)
 {
-    delete shell.test;
-    shell.entry = row == k_emptyView ? &emptyViewEntry : &g_testEntries[row];
-    srand(0);
-    shell.test = shell.entry->factory();
     shell.settings = DrawingSettings(everyOption);
     shell.viewZoom = 1.0f;
+    srand(0);
+    if (row == k_emptyView) {
+        OpenDocument(emptyWorldPath);
+        SwitchSceneIfSelected();
+    } else if (row == shell.testIndex) {
+        shell.session->Restart();
+        SyncSceneSlot();
+    } else {
+        shell.testSelection = row;
+        SwitchSceneIfSelected();
+    }
     RefreshProjection();
 }
 
@@ -257,9 +286,11 @@ int main(int argc, char** argv)
     PanelInit();
     Resize(shell.width, shell.height); // as the first reshape does
 
-    benchmark::RegisterBenchmark("Frame/(empty view)/default", Frame, k_emptyView, false)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    WriteEmptyWorld();
+    if (!emptyWorldPath.empty())
+        benchmark::RegisterBenchmark("Frame/(empty view)/default", Frame, k_emptyView, false)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     for (int row = 0; row < SceneCount(); ++row) {
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
@@ -285,6 +316,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!emptyWorldPath.empty())
+        remove(emptyWorldPath.c_str());
     glutExit(); // the window and the display close while the graphics driver is whole
     return 0;
 }
