@@ -182,8 +182,11 @@ void RenderPanel(ImDrawData* data, int panelLeft, int windowWidth, int windowHei
 {
     const WindowRect rect{panelLeft, 0, windowWidth - panelLeft, windowHeight};
     const bool same = Same(lastData, *data);
-    if (same && panelImage.Draw(rect, windowWidth, windowHeight)) {
+    if (same && panelImage.Holds(rect)) {
+        // The spill and the image cover pixels apart; the image goes last,
+        // its copy waiting for what was drawn before it (see WindowImage).
         spill.Render();
+        panelImage.Draw(rect);
         ++imageFrames;
         return;
     }

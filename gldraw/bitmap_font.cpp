@@ -1,13 +1,13 @@
 #define GL_GLEXT_PROTOTYPES
 #include "gldraw/bitmap_font.h"
 
+#include "gldraw/gl_features.h"
+
 #include <GL/freeglut.h>
 #include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -28,16 +28,6 @@ const int k_height = (k_codes / k_columns) * k_cellHeight;
 // glyphs of the whole-pixel one: a glyph origin off the grid would place
 // them one pixel apart, which the glyph rectangles could not follow.
 const float k_offsets[] = {0.0f, 0.5f, 0.99f};
-
-bool FramebuffersAvailable()
-{
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    int major = 0;
-    if (version && sscanf(version, "%d", &major) == 1 && major >= 3)
-        return true;
-    return extensions && strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
-}
 
 // The glyphs drawn from one set of raster positions, read back.
 struct Sheet

@@ -1,92 +1,120 @@
+#define GL_GLEXT_PROTOTYPES
 #include "gldraw/window_image.h"
 
-#include <GL/gl.h>
+#include "gldraw/gl_features.h"
 
-#include <initializer_list>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+// The pixels are kept in a texture of a framebuffer of their own and moved
+// with framebuffer blits, one to one and nearest: the copy is exact on any
+// implementation. Two choices let Mesa's software rasterizer (llvmpipe) put
+// them back with a plain copy of memory instead of drawing a textured
+// rectangle (some 25 instructions a pixel): the texture has the window
+// buffer's own layout (BGRA bytes: an unsized RGBA texture given BGRA data
+// takes it), and its rows run the way the window's do in memory, from the
+// top, which in OpenGL's terms is the rectangle mirrored top to bottom.
+// Keeping goes the same mirrored way, so that drawing it back undoes it.
 
 namespace {
 
-// Texture sides are powers of two, which every OpenGL version takes.
-int PowerOfTwoAtLeast(int n)
+// Blits between the window's framebuffer and another with the scissor test
+// off (it applies to blits), putting back what was bound and enabled.
+class BlitState
 {
-    int side = 1;
-    while (side < n)
-        side *= 2;
-    return side;
-}
+public:
+    BlitState()
+    {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_draw);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_read);
+        m_scissor = glIsEnabled(GL_SCISSOR_TEST);
+        if (m_scissor)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    ~BlitState()
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(m_draw));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(m_read));
+        if (m_scissor)
+            glEnable(GL_SCISSOR_TEST);
+    }
+    BlitState(const BlitState&) = delete;
+    BlitState& operator=(const BlitState&) = delete;
+
+private:
+    GLint m_draw = 0, m_read = 0;
+    GLboolean m_scissor = GL_FALSE;
+};
 
 } // namespace
 
 WindowImage::~WindowImage()
 {
-    // The texture goes with the context; one still current takes it back now.
+    // They go with the context; one still current takes them back now.
+    if (m_framebuffer != 0)
+        glDeleteFramebuffers(1, &m_framebuffer);
     if (m_texture != 0)
         glDeleteTextures(1, &m_texture);
 }
 
-void WindowImage::Keep(const WindowRect& rect)
+// The texture and its framebuffer, of this size; false when the context has
+// no framebuffer objects or does not take this one.
+bool WindowImage::Allocate(int width, int height)
+{
+    if (m_framebuffer != 0 && width == m_width && height == m_height)
+        return true;
+    if (m_framebuffer == 0) {
+        if (!FramebuffersAvailable())
+            return false;
+        glGenFramebuffers(1, &m_framebuffer);
+        glGenTextures(1, &m_texture);
+    }
+    GLint texture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    m_width = complete ? width : 0;
+    m_height = complete ? height : 0;
+    return complete;
+}
+
+bool WindowImage::Keep(const WindowRect& rect)
 {
     m_kept = false;
     if (rect.width <= 0 || rect.height <= 0)
-        return;
-    glPushAttrib(GL_TEXTURE_BIT | GL_PIXEL_MODE_BIT);
-    if (m_texture == 0)
-        glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    const int width = PowerOfTwoAtLeast(rect.width), height = PowerOfTwoAtLeast(rect.height);
-    if (width != m_textureWidth || height != m_textureHeight) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        m_textureWidth = width;
-        m_textureHeight = height;
+        return false;
+    GLint readBuffer = GL_BACK;
+    {
+        BlitState state;
+        if (!Allocate(rect.width, rect.height))
+            return false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(GL_BACK);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+        glBlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, rect.height, rect.width, 0,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glReadBuffer(GLenum(readBuffer));
     }
-    glReadBuffer(GL_BACK);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rect.x, rect.y, rect.width, rect.height);
-    glPopAttrib();
     m_rect = rect;
     m_kept = glGetError() == GL_NO_ERROR;
+    return m_kept;
 }
 
-// Texel (i, j) lands on pixel (x + i, y + j): pixel centres fall on texel
-// centres, and the nearest texel is the one.
-bool WindowImage::Draw(const WindowRect& rect, int windowWidth, int windowHeight) const
+bool WindowImage::Draw(const WindowRect& rect) const
 {
-    if (!m_kept || !(rect == m_rect) || windowWidth <= 0 || windowHeight <= 0)
+    if (!Holds(rect))
         return false;
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_CURRENT_BIT);
-    for (GLenum state : {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_CULL_FACE, GL_LIGHTING,
-                         GL_STENCIL_TEST, GL_FOG, GL_COLOR_LOGIC_OP})
-        glDisable(state);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glViewport(0, 0, windowWidth, windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    const float s = float(rect.width) / float(m_textureWidth), t = float(rect.height) / float(m_textureHeight);
-    const float x0 = float(rect.x), y0 = float(rect.y);
-    const float x1 = float(rect.x + rect.width), y1 = float(rect.y + rect.height);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(x0, y0);
-    glTexCoord2f(s, 0.0f);
-    glVertex2f(x1, y0);
-    glTexCoord2f(s, t);
-    glVertex2f(x1, y1);
-    glTexCoord2f(0.0f, t);
-    glVertex2f(x0, y1);
-    glEnd();
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib(); // the matrix mode too
+    BlitState state;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, rect.height, rect.width, 0, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return true;
 }

@@ -1,6 +1,6 @@
-// A rectangle of the window's pixels kept in a texture, to be drawn again in
-// later frames in place of what made them: one textured quad instead of
-// everything that was drawn there.
+// A rectangle of the window's pixels kept aside, to be put back in later
+// frames in place of what made them: one copy instead of everything that
+// was drawn there.
 #pragma once
 
 struct WindowRect
@@ -21,16 +21,22 @@ public:
     WindowImage(const WindowImage&) = delete;
     WindowImage& operator=(const WindowImage&) = delete;
 
-    // Keeps what the back buffer holds in the rectangle now.
-    void Keep(const WindowRect& rect);
-    // Draws the kept pixels back where they came from, in a window of this
-    // size; false (and nothing drawn) when none are kept for this rectangle.
-    bool Draw(const WindowRect& rect, int windowWidth, int windowHeight) const;
+    // Keeps what the window's back buffer holds in the rectangle now; false
+    // (and nothing kept) when the context cannot.
+    bool Keep(const WindowRect& rect);
+    // Puts the kept pixels back where they came from in the window's back
+    // buffer; false (and nothing drawn) when none are kept for this
+    // rectangle.
+    bool Draw(const WindowRect& rect) const;
+    // Whether pixels are kept for this rectangle.
+    bool Holds(const WindowRect& rect) const { return m_kept && rect == m_rect; }
     void Forget() { m_kept = false; }
 
 private:
-    unsigned m_texture = 0;
-    int m_textureWidth = 0, m_textureHeight = 0;
+    bool Allocate(int width, int height);
+
+    unsigned m_texture = 0, m_framebuffer = 0;
+    int m_width = 0, m_height = 0;
     WindowRect m_rect;
     bool m_kept = false;
 };

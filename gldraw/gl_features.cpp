@@ -1,0 +1,16 @@
+#include "gldraw/gl_features.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+bool FramebuffersAvailable()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    int major = 0;
+    if (version && sscanf(version, "%d", &major) == 1 && major >= 3)
+        return true;
+    return extensions && strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
+}
