@@ -2,8 +2,8 @@
 //
 // Most frames the panel's draw data is the last frame's: the same widgets,
 // nothing hovered or typed. Its pixels then are the same too (it lies on an
-// opaque background of its own), and one textured quad draws them in place
-// of the interface library's thousand-odd vertices. What the panel draws past
+// opaque background of its own), and one copy of the kept pixels puts them
+// back in place of the interface library's thousand-odd vertices. What the panel draws past
 // its left edge (the soft edge of its border, blended over the view) is
 // drawn from the draw data every frame.
 #pragma once
