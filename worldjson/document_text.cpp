@@ -2,6 +2,7 @@
 #include "worldjson/document_text.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -63,6 +64,25 @@ bool IsSurrogateEscape(const char* p, const char* end)
            ((p[2] >= '8' && p[2] <= '9') || (p[2] >= 'a' && p[2] <= 'f') || (p[2] >= 'A' && p[2] <= 'F'));
 }
 
+// Just past the closing quote of the string that opens at p (a backslash
+// escapes the next byte), end when it is not closed (neither parser takes
+// it), or null when it holds a \u escape of a UTF-16 surrogate (JsonCpp
+// pairs such an escape with whatever escape follows, or keeps it alone).
+const char* StringEnd(const char* p, const char* end)
+{
+    ++p;
+    for (;;) {
+        p = FindEither(p, end, '"', '\\');
+        if (p == end)
+            return end;
+        if (*p == '"')
+            return p + 1;
+        if (end - p >= 2 && p[1] == 'u' && IsSurrogateEscape(p + 1, end))
+            return nullptr;
+        p += end - p >= 2 ? 2 : 1;
+    }
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 struct Span
@@ -120,16 +140,17 @@ bool CommentIsWhitespace(char* text, const char* previous, char next, char* stri
     return next == ',' || next == '}';
 }
 
-} // namespace
-
-bool BlankComments(char* text, size_t size)
+// The comments of text that JsonCpp takes as whitespace, in order; false
+// when JsonCpp does not take one of them so (see BlankComments).
+bool FindComments(const char* constText, size_t size, std::vector<Span>& comments)
 {
+    // The scan only reads; its spans point into the text.
+    char* text = const_cast<char*>(constText);
     char* p = text;
     char* const end = text + size;
     if (size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
         return false;
 
-    std::vector<Span> comments; // those that stand for whitespace
     char* stringBegin = nullptr; // the last string seen, from its opening quote
     char* stringEnd = nullptr;   // just past its closing quote
     while (p < end) {
@@ -137,20 +158,10 @@ bool BlankComments(char* text, size_t size)
         if (p == end)
             break;
         if (*p == '"') {
-            // A string, to its closing quote (a backslash escapes the next byte).
-            stringBegin = p++;
-            for (;;) {
-                p = const_cast<char*>(FindEither(p, end, '"', '\\'));
-                if (p == end)
-                    break; // unclosed: neither parser takes it
-                if (*p == '"') {
-                    ++p;
-                    break;
-                }
-                if (end - p >= 2 && p[1] == 'u' && IsSurrogateEscape(p + 1, end))
-                    return false;
-                p += end - p >= 2 ? 2 : 1;
-            }
+            stringBegin = p;
+            p = const_cast<char*>(StringEnd(p, end));
+            if (p == nullptr)
+                return false;
             stringEnd = p;
             continue;
         }
@@ -190,10 +201,100 @@ bool BlankComments(char* text, size_t size)
             return false;
         p = q;
     }
+    return true;
+}
+
+// Bytes that end a token on their own: no whitespace is needed around them.
+bool IsPunctuation(char c)
+{
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',';
+}
+
+// The first byte at or after p that is whitespace or a quote or a slash, or
+// end.
+const char* FindTokenEnd(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i ret = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, newline)),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, slash))),
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, ret)));
+        int mask = _mm_movemask_epi8(found);
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !IsSpace(*p) && *p != '"' && *p != '/')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+bool BlankComments(char* text, size_t size)
+{
+    std::vector<Span> comments;
+    if (!FindComments(text, size, comments))
+        return false;
     for (const Span& comment : comments)
         for (char* b = comment.begin; b < comment.end; ++b)
             if (*b != '\n' && *b != '\r')
                 *b = ' ';
+    return true;
+}
+
+bool CompactCopy(const char* text, size_t size, std::string& copy)
+{
+    std::vector<Span> comments;
+    if (!FindComments(text, size, comments))
+        return false;
+    copy.clear();
+
+    const char* p = text;
+    const char* const end = text + size;
+    size_t next = 0;    // the next comment
+    bool gap = false;   // whitespace or comments dropped since the last byte kept
+    char last = '\0';   // the last byte kept
+    while (p < end) {
+        if (next < comments.size() && p == comments[next].begin) {
+            p = comments[next++].end;
+            gap = true;
+            continue;
+        }
+        if (IsSpace(*p)) {
+            p = SkipSpaces(const_cast<char*>(p), const_cast<char*>(end));
+            gap = true;
+            continue;
+        }
+        // Two tokens that whitespace kept apart stay apart.
+        if (gap && last != '\0' && !IsPunctuation(last) && !IsPunctuation(*p))
+            copy.push_back(' ');
+        gap = false;
+        const char* tokenEnd = nullptr;
+        if (*p == '"') {
+            // Null only past a slash that opens no comment, where simdjson
+            // stops anyway.
+            tokenEnd = StringEnd(p, end);
+            if (tokenEnd == nullptr)
+                tokenEnd = end;
+        } else {
+            // A slash that opens no comment kept is copied on its own.
+            tokenEnd = *p == '/' ? p + 1 : FindTokenEnd(p, end);
+        }
+        copy.append(p, size_t(tokenEnd - p));
+        last = tokenEnd[-1];
+        p = tokenEnd;
+    }
+    copy.append(kTextPadding, '\0');
     return true;
 }
 

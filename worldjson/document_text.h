@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace worldjson {
 
@@ -28,5 +29,13 @@ constexpr size_t kTextPadding = 64;
 // Nothing after a '/' that opens no comment, or opens one left unclosed,
 // is blanked: neither parser takes the text.
 bool BlankComments(char* text, size_t size);
+
+// The same text for simdjson as a copy, without the comments BlankComments
+// would blank and without whitespace, but for one space where it is all
+// that keeps two tokens apart; kTextPadding bytes follow it. Nothing else
+// changes, so simdjson reads the copy as it would read the blanked text.
+// Keeps copy's capacity (reserve it first: the copy is at most size +
+// kTextPadding bytes). False, copying nothing, where BlankComments is false.
+bool CompactCopy(const char* text, size_t size, std::string& copy);
 
 } // namespace worldjson

@@ -142,6 +142,9 @@ private:
     // Parses a document's text (padded for simdjson) and builds its world;
     // `source` names the file in messages (null: a string).
     b2World* readText(std::string& text, size_t size, const char* source, bool release);
+    // JsonCpp's parse of a text and its world, or its messages; the text
+    // in releaseAfterParse (if any) is freed once parsed.
+    b2World* readWithJsonCpp(const char* text, size_t size, const char* source, std::string* releaseAfterParse);
 
     bool m_numericFloats;
     std::map<b2Body*, int> m_bodyIndexMap;
