@@ -2,7 +2,6 @@
 #include "worldjson/document_text.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -210,33 +209,73 @@ bool IsPunctuation(char c)
     return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',';
 }
 
-// The first byte at or after p that is whitespace or a quote or a slash, or
-// end.
-const char* FindTokenEnd(const char* p, const char* end)
+// Writes a text without its whitespace, but for one space where it is all
+// that keeps two tokens apart.
+struct Compactor
 {
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i newline = _mm_set1_epi8('\n');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i slash = _mm_set1_epi8('/');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i ret = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, newline)),
-                         _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, slash))),
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, ret)));
-        int mask = _mm_movemask_epi8(found);
-        if (mask != 0)
-            return p + __builtin_ctz(unsigned(mask));
-        p += 16;
+    char* out;
+    char last = '\0'; // the last byte kept
+    bool gap = false;  // whitespace or a comment dropped since then
+
+    void Keep(char c)
+    {
+        if (gap && last != '\0' && !IsPunctuation(last) && !IsPunctuation(c))
+            *out++ = ' ';
+        gap = false;
+        *out++ = c;
+        last = c;
     }
+
+    // Keeps [p, close), a string to its closing quote; returns close.
+    const char* KeepString(const char* p, const char* close)
+    {
+        Keep('"');
+        memcpy(out, p + 1, size_t(close - p - 1));
+        out += close - p - 1;
+        last = close[-1];
+        return close;
+    }
+
+    // Keeps the bytes from p that are not whitespace up to the next quote
+    // or slash (or end), which it returns. Written documents are mostly
+    // indentation: 16 bytes are looked at together.
+    const char* KeepTokens(const char* p, const char* end)
+    {
+#if defined(__SSE2__)
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        const __m128i newline = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+        const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('/');
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned blank = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, tab)),
+                             _mm_or_si128(_mm_cmpeq_epi8(chunk, newline), _mm_cmpeq_epi8(chunk, ret)))));
+            const unsigned special = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, slash))));
+            const int count = special != 0 ? __builtin_ctz(special) : 16;
+            const unsigned within = count == 16 ? 0xFFFFu : (1u << count) - 1u;
+            for (unsigned kept = ~blank & within; kept != 0; kept &= kept - 1) {
+                const int i = __builtin_ctz(kept);
+                if (i > 0 && (blank >> (i - 1) & 1u) != 0)
+                    gap = true;
+                Keep(p[i]);
+            }
+            if (count > 0 && (blank >> (count - 1) & 1u) != 0)
+                gap = true;
+            p += count;
+            if (count < 16)
+                return p;
+        }
 #endif
-    while (p < end && !IsSpace(*p) && *p != '"' && *p != '/')
-        ++p;
-    return p;
-}
+        for (; p < end && *p != '"' && *p != '/'; ++p) {
+            if (IsSpace(*p))
+                gap = true;
+            else
+                Keep(*p);
+        }
+        return p;
+    }
+};
 
 } // namespace
 
@@ -252,50 +291,39 @@ bool BlankComments(char* text, size_t size)
     return true;
 }
 
-bool CompactCopy(const char* text, size_t size, std::string& copy)
+size_t CompactCopy(const char* text, size_t size, char* copy)
 {
     std::vector<Span> comments;
     if (!FindComments(text, size, comments))
-        return false;
-    copy.clear();
+        return k_notCopied;
 
+    Compactor compactor{copy};
     const char* p = text;
     const char* const end = text + size;
-    size_t next = 0;    // the next comment
-    bool gap = false;   // whitespace or comments dropped since the last byte kept
-    char last = '\0';   // the last byte kept
+    size_t next = 0; // the next comment
+    const char* nextComment = comments.empty() ? nullptr : comments[0].begin;
     while (p < end) {
-        if (next < comments.size() && p == comments[next].begin) {
+        // Up to the next quote or slash, the bytes are outside strings and
+        // comments: whitespace goes, the rest stays.
+        p = compactor.KeepTokens(p, end);
+        if (p == end)
+            break;
+        if (p == nextComment) {
             p = comments[next++].end;
-            gap = true;
-            continue;
-        }
-        if (IsSpace(*p)) {
-            p = SkipSpaces(const_cast<char*>(p), const_cast<char*>(end));
-            gap = true;
-            continue;
-        }
-        // Two tokens that whitespace kept apart stay apart.
-        if (gap && last != '\0' && !IsPunctuation(last) && !IsPunctuation(*p))
-            copy.push_back(' ');
-        gap = false;
-        const char* tokenEnd = nullptr;
-        if (*p == '"') {
+            nextComment = next < comments.size() ? comments[next].begin : nullptr;
+            compactor.gap = true;
+        } else if (*p == '"') {
             // Null only past a slash that opens no comment, where simdjson
             // stops anyway.
-            tokenEnd = StringEnd(p, end);
-            if (tokenEnd == nullptr)
-                tokenEnd = end;
+            const char* close = StringEnd(p, end);
+            p = compactor.KeepString(p, close == nullptr ? end : close);
         } else {
-            // A slash that opens no comment kept is copied on its own.
-            tokenEnd = *p == '/' ? p + 1 : FindTokenEnd(p, end);
+            compactor.Keep('/'); // opens no comment: simdjson refuses it
+            ++p;
         }
-        copy.append(p, size_t(tokenEnd - p));
-        last = tokenEnd[-1];
-        p = tokenEnd;
     }
-    copy.append(kTextPadding, '\0');
-    return true;
+    memset(compactor.out, 0, kTextPadding);
+    return size_t(compactor.out - copy);
 }
 
 } // namespace worldjson

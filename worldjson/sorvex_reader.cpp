@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 using namespace worldjson;
@@ -822,13 +823,12 @@ void Pad(std::string& text)
 
 // simdjson's parse of a padded text of `size` bytes, into root (which lives
 // as long as the parser). False where simdjson does not take the text.
-bool ParseWithSimdjson(simdjson::dom::parser& parser, const std::string& text, size_t size,
-                       simdjson::dom::element& root)
+bool ParseWithSimdjson(simdjson::dom::parser& parser, const char* text, size_t size, simdjson::dom::element& root)
 {
     if (parser.allocate(size, k_simdjsonMaxDepth))
         return false;
     PreferHugePages(parser, size);
-    if (parser.parse(text.data(), size, false).get(root))
+    if (parser.parse(text, size, false).get(root))
         return false;
     // The index of structural characters (4 bytes each) served the parse
     // alone: the world is built from the document's tape and strings.
@@ -850,7 +850,7 @@ b2World* Sorvex::readText(std::string& text, size_t size, const char* source, bo
     if (BlankComments(&text[0], size)) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (ParseWithSimdjson(parser, text, size, root)) {
+        if (ParseWithSimdjson(parser, text.data(), size, root)) {
             if (release)
                 Release(text);
             return readDocument(SimdValue(root));
@@ -892,18 +892,19 @@ b2World* Sorvex::readFromFile(const char* filename)
 // JsonCpp the text itself.
 b2World* Sorvex::readFromString(const std::string& text)
 {
-    std::string copy;
-    copy.reserve(text.size() + kTextPadding);
-    PreferHugePages(copy.data(), text.size() + kTextPadding);
-    if (CompactCopy(text.data(), text.size(), copy)) {
+    const size_t room = text.size() + kTextPadding;
+    std::unique_ptr<char[]> copy(new char[room]); // only the part written is touched
+    PreferHugePages(copy.get(), room);
+    const size_t size = CompactCopy(text.data(), text.size(), copy.get());
+    if (size != k_notCopied) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (ParseWithSimdjson(parser, copy, copy.size() - kTextPadding, root)) {
-            Release(copy);
+        if (ParseWithSimdjson(parser, copy.get(), size, root)) {
+            copy.reset();
             return readDocument(SimdValue(root));
         }
     }
-    Release(copy);
+    copy.reset();
     return readWithJsonCpp(text.data(), text.size(), nullptr, nullptr);
 }
 
