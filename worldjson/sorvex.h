@@ -75,7 +75,8 @@ public:
     // parsed, before the world is built; so does readFromString with a text
     // moved into it (readFromString(std::move(text)) leaves text empty,
     // parsed or not), whose comments are blanked in place. A text passed as
-    // it is stays the caller's, untouched: it is parsed from a copy, freed
+    // it is stays the caller's, untouched: it is parsed from a copy without
+    // its comments and whitespace (about half a written document), freed
     // once parsed.
     b2World* readFromFile(const char* filename);
     b2World* readFromString(const std::string& text);
