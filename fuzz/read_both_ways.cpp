@@ -138,16 +138,18 @@ std::string Differs(const Outcome& a, const Outcome& b)
 {
     if (a.built != b.built)
         return Differ("whether a world came out", a.printed, b.printed);
-    if (a.printed != b.printed)
-        return Differ("what they printed", a.printed, b.printed);
-    if (a.problems != b.problems)
-        return Differ("the problems listed", a.problems, b.problems);
-    if (a.placesTaken != b.placesTaken)
-        return Differ("the objects built", a.placesTaken, b.placesTaken);
-    if (a.document != b.document)
-        return Differ("the world written again", a.document, b.document);
-    if (a.state != b.state)
-        return Differ("Box2D's state", a.state, b.state);
+    static const struct
+    {
+        const char* what;
+        std::string Outcome::*part;
+    } k_parts[] = {{"what they printed", &Outcome::printed},
+                   {"the problems listed", &Outcome::problems},
+                   {"the objects built", &Outcome::placesTaken},
+                   {"the world written again", &Outcome::document},
+                   {"Box2D's state", &Outcome::state}};
+    for (const auto& part : k_parts)
+        if (a.*part.part != b.*part.part)
+            return Differ(part.what, a.*part.part, b.*part.part);
     return std::string();
 }
 
