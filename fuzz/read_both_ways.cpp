@@ -107,6 +107,7 @@ std::string State(b2World* world)
 // The outcome of one read: what it printed and what it made.
 struct Outcome
 {
+    bool built = false;
     std::string printed;
     std::string problems;
     std::string placesTaken; // which bodies and joints were built, in order
@@ -117,6 +118,7 @@ struct Outcome
 Outcome Describe(Sorvex& reader, b2World* world, const std::string& printed)
 {
     Outcome outcome;
+    outcome.built = world != nullptr;
     outcome.printed = printed;
     for (const std::string& problem : reader.getReadProblems())
         outcome.problems += problem + "\n";
@@ -131,6 +133,26 @@ Outcome Describe(Sorvex& reader, b2World* world, const std::string& printed)
     return outcome;
 }
 
+// Empty when the two outcomes agree, otherwise what differs.
+std::string Differs(const Outcome& a, const Outcome& b)
+{
+    if (a.built != b.built)
+        return Differ("whether a world came out", a.printed, b.printed);
+    static const struct
+    {
+        const char* what;
+        std::string Outcome::*part;
+    } k_parts[] = {{"what they printed", &Outcome::printed},
+                   {"the problems listed", &Outcome::problems},
+                   {"the objects built", &Outcome::placesTaken},
+                   {"the world written again", &Outcome::document},
+                   {"Box2D's state", &Outcome::state}};
+    for (const auto& part : k_parts)
+        if (a.*part.part != b.*part.part)
+            return Differ(part.what, a.*part.part, b.*part.part);
+    return std::string();
+}
+
 } // namespace
 
 std::string ReadBothWays(const std::string& text, Sorvex& reader, b2World*& world)
@@ -138,6 +160,17 @@ std::string ReadBothWays(const std::string& text, Sorvex& reader, b2World*& worl
     world = nullptr;
     std::string printed = Printed([&] { world = reader.readFromString(text); });
     Outcome fromText = Describe(reader, world, printed);
+
+    // A text moved in is parsed where it lies, comments blanked in place;
+    // the caller's text kept is parsed from a compact copy.
+    Sorvex movedReader(true);
+    b2World* movedWorld = nullptr;
+    printed = Printed([&] { movedWorld = movedReader.readFromString(std::string(text)); });
+    Outcome fromMoved = Describe(movedReader, movedWorld, printed);
+    delete movedWorld;
+    std::string movedDiffers = Differs(fromText, fromMoved);
+    if (!movedDiffers.empty())
+        return "the text kept and the text moved in: " + movedDiffers;
 
     Sorvex treeReader(true);
     b2World* treeWorld = nullptr;
@@ -162,19 +195,8 @@ std::string ReadBothWays(const std::string& text, Sorvex& reader, b2World*& worl
     bool treeBuilt = treeWorld != nullptr;
     delete treeWorld;
 
-    if ((world != nullptr) != treeBuilt)
-        return Differ("whether a world came out", fromText.printed, fromTree.printed);
-    if (fromText.printed != fromTree.printed)
-        return Differ("what they printed", fromText.printed, fromTree.printed);
-    if (fromText.problems != fromTree.problems)
-        return Differ("the problems listed", fromText.problems, fromTree.problems);
-    if (fromText.placesTaken != fromTree.placesTaken)
-        return Differ("the objects built", fromText.placesTaken, fromTree.placesTaken);
-    if (fromText.document != fromTree.document)
-        return Differ("the world written again", fromText.document, fromTree.document);
-    if (fromText.state != fromTree.state)
-        return Differ("Box2D's state", fromText.state, fromTree.state);
-    return std::string();
+    fromTree.built = treeBuilt;
+    return Differs(fromText, fromTree);
 }
 
 } // namespace worldjson_fuzz

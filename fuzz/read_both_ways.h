@@ -1,8 +1,10 @@
 // Both ways a document is read: its text (readFromString: simdjson, or
-// JsonCpp where simdjson does not take the text) and a JsonCpp tree of it
-// (JsonCpp's parse of the text, comments collected, then j2b2World). They
-// must print the same lines and build the same world: the same objects in
-// the same places, names included, and the same Box2D state bit for bit.
+// JsonCpp where simdjson does not take the text; the text kept by the
+// caller and the text moved in, which take different roads to simdjson)
+// and a JsonCpp tree of it (JsonCpp's parse of the text, comments
+// collected, then j2b2World). They must print the same lines and build the
+// same world: the same objects in the same places, names included, and the
+// same Box2D state bit for bit.
 // Used by the fuzz target and the tests.
 #pragma once
 

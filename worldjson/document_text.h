@@ -29,4 +29,15 @@ constexpr size_t kTextPadding = 64;
 // is blanked: neither parser takes the text.
 bool BlankComments(char* text, size_t size);
 
+// CompactCopy's result where it copies nothing.
+constexpr size_t k_notCopied = ~size_t(0);
+
+// The same text for simdjson as a copy, without the comments BlankComments
+// would blank and without whitespace, but for one space where it is all
+// that keeps two tokens apart; kTextPadding bytes follow it. Nothing else
+// changes, so simdjson reads the copy as it would read the blanked text.
+// `copy` has room for size + kTextPadding bytes; the result is the copy's
+// size, or k_notCopied where BlankComments is false.
+size_t CompactCopy(const char* text, size_t size, char* copy);
+
 } // namespace worldjson

@@ -75,7 +75,8 @@ public:
     // parsed, before the world is built; so does readFromString with a text
     // moved into it (readFromString(std::move(text)) leaves text empty,
     // parsed or not), whose comments are blanked in place. A text passed as
-    // it is stays the caller's, untouched: it is parsed from a copy, freed
+    // it is stays the caller's, untouched: it is parsed from a copy without
+    // its comments and whitespace (about half a written document), freed
     // once parsed.
     b2World* readFromFile(const char* filename);
     b2World* readFromString(const std::string& text);
@@ -142,6 +143,9 @@ private:
     // Parses a document's text (padded for simdjson) and builds its world;
     // `source` names the file in messages (null: a string).
     b2World* readText(std::string& text, size_t size, const char* source, bool release);
+    // JsonCpp's parse of a text and its world, or its messages; the text
+    // in releaseAfterParse (if any) is freed once parsed.
+    b2World* readWithJsonCpp(const char* text, size_t size, const char* source, std::string* releaseAfterParse);
 
     bool m_numericFloats;
     std::map<b2Body*, int> m_bodyIndexMap;

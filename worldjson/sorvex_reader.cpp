@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 using namespace worldjson;
@@ -820,6 +821,21 @@ void Pad(std::string& text)
     text.resize(size + kTextPadding);
 }
 
+// simdjson's parse of a padded text of `size` bytes, into root (which lives
+// as long as the parser). False where simdjson does not take the text.
+bool ParseWithSimdjson(simdjson::dom::parser& parser, const char* text, size_t size, simdjson::dom::element& root)
+{
+    if (parser.allocate(size, k_simdjsonMaxDepth))
+        return false;
+    PreferHugePages(parser, size);
+    if (parser.parse(text, size, false).get(root))
+        return false;
+    // The index of structural characters (4 bytes each) served the parse
+    // alone: the world is built from the document's tape and strings.
+    parser.implementation.reset();
+    return true;
+}
+
 } // namespace
 
 // Text holds the document in its first `size` bytes and has kTextPadding
@@ -831,30 +847,31 @@ void Pad(std::string& text)
 // the ones a document that does not parse gives.
 b2World* Sorvex::readText(std::string& text, size_t size, const char* source, bool release)
 {
-    bool simdjsonMayRead = BlankComments(&text[0], size);
-    if (simdjsonMayRead) {
+    if (BlankComments(&text[0], size)) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        bool allocated = !parser.allocate(size, k_simdjsonMaxDepth);
-        if (allocated)
-            PreferHugePages(parser, size);
-        if (allocated && !parser.parse(text.data(), size, false).get(root)) {
+        if (ParseWithSimdjson(parser, text.data(), size, root)) {
             if (release)
                 Release(text);
             return readDocument(SimdValue(root));
         }
     }
+    return readWithJsonCpp(text.data(), size, source, release ? &text : nullptr);
+}
+
+b2World* Sorvex::readWithJsonCpp(const char* text, size_t size, const char* source, std::string* releaseAfterParse)
+{
     Json::Value root;
     std::string errors;
-    if (!ParseWithJsonCpp(text.data(), size, root, errors)) {
+    if (!ParseWithJsonCpp(text, size, root, errors)) {
         if (source)
             printf("Failed to parse %s\n%s", source, errors.c_str());
         else
             printf("Failed to parse string\n%s", errors.c_str());
         return nullptr;
     }
-    if (release)
-        Release(text);
+    if (releaseAfterParse)
+        Release(*releaseAfterParse);
     return readDocument(JsonCppValue(&root));
 }
 
@@ -870,12 +887,25 @@ b2World* Sorvex::readFromFile(const char* filename)
     return readText(text, size, filename, true);
 }
 
+// The caller's text stays as it is: simdjson parses a copy without its
+// comments and indentation (a styled document is about half whitespace),
+// JsonCpp the text itself.
 b2World* Sorvex::readFromString(const std::string& text)
 {
-    // Comments are blanked in a copy: the caller's text stays as it is.
-    std::string copy;
-    PaddedCopy(text.data(), text.size(), copy);
-    return readText(copy, text.size(), nullptr, true);
+    const size_t room = text.size() + kTextPadding;
+    std::unique_ptr<char[]> copy(new char[room]); // only the part written is touched
+    PreferHugePages(copy.get(), room);
+    const size_t size = CompactCopy(text.data(), text.size(), copy.get());
+    if (size != k_notCopied) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (ParseWithSimdjson(parser, copy.get(), size, root)) {
+            copy.reset();
+            return readDocument(SimdValue(root));
+        }
+    }
+    copy.reset();
+    return readWithJsonCpp(text.data(), text.size(), nullptr, nullptr);
 }
 
 b2World* Sorvex::readFromString(std::string&& text)

@@ -5,7 +5,7 @@
 // replay's scenes.
 #include "tests/app/app_fixture.h"
 #include "tests/app/working_folder.h"
-#include "tests/headless/tool_process.h"
+#include "tests/support/tool_process.h"
 #include "tests/support/every_scene.h"
 
 #include "session/body_hash.h"

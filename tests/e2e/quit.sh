@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Esc and the Quit button end the program with status 0: the main loop is
-# left, then the window and the display are closed, and nothing is printed.
+# Esc, the Quit button and the window manager's close end the program with
+# status 0: the main loop is left, then the window and the display are
+# closed, and nothing is printed.
 source "$(dirname "$0")/lib.sh"
 
 QUIT_BUTTON="538 415"
@@ -37,3 +38,14 @@ e2e_start
 e2e_select "Tumbler"
 xdotool key Escape
 ends_with_status_zero "Esc"
+
+# The window manager's close (what its close button sends) while recording:
+# the recording is written whole on the way out.
+e2e_start --record "$E2E_DIR/closed.json"
+e2e_select "Pyramid"
+e2e_wait_frames 20
+"$WM_CLOSE" "$WIN" || fail "the close message could not be sent"
+ends_with_status_zero "the window manager's close"
+replayed=$("$WORLDJSON" replay "$E2E_DIR/closed.json") || fail "the recording left at the close does not replay: $replayed"
+frames=$(sed -n 's/^ *frames *//p' <<<"$replayed")
+[ "${frames:-0}" -ge 20 ] || fail "the recording left at the close holds ${frames:-no} frames"

@@ -6,7 +6,7 @@
 // standard), which glibc also gives for srand(0); the first test holds the
 // two equal, so the tool's process starts from the same stream.
 #include "tests/support/every_scene.h"
-#include "tests/headless/tool_process.h"
+#include "tests/support/tool_process.h"
 #include "tools/headless.h"
 
 #include <cinttypes>

@@ -4,7 +4,7 @@
 // inertia about its centre of mass: a fraction under 1e-5, which Box2D
 // builds and the reader must read.)
 #include "tests/support/every_scene.h"
-#include "tests/headless/tool_process.h"
+#include "tests/support/tool_process.h"
 #include "physics/two_sided.h"
 #include "tools/headless.h"
 

@@ -3,7 +3,7 @@
 // refused with one line and exit status 1.
 #include "tests/app/working_folder.h"
 #include "tests/support/every_scene.h"
-#include "tests/headless/tool_process.h"
+#include "tests/support/tool_process.h"
 #include "tests/session/scripted_session.h"
 
 #include "session/body_hash.h"

@@ -1,4 +1,4 @@
-#include "tests/headless/tool_process.h"
+#include "tests/support/tool_process.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
