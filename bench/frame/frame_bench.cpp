@@ -26,6 +26,7 @@
 #include "app/scene_rows.h"
 #include "app/shell_session.h"
 #include "app/shell_state.h"
+#include "bench/support/frame_figures.h"
 #include "gldraw/gl_target.h"
 #include "physics/world.h"
 #include "scenes/registry.h"
@@ -57,16 +58,7 @@ int FrameCount()
     }();
     return frames;
 }
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    size_t index = size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
+using Clock = BenchClock;
 
 void DrawFrame(Test* scene, Settings& settings, const char* title)
 {
@@ -264,14 +256,6 @@ void Replay(benchmark::State& state, int row)
     RefreshProjection();
 }
 
-std::string Name(const char* prefix, const char* title)
-{
-    std::string name = prefix;
-    for (const char* c = title; *c; ++c)
-        name += *c == ' ' ? '_' : *c;
-    return name;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,7 +279,7 @@ int main(int argc, char** argv)
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
             const char* drawing = every ? "/every_option" : "/default";
-            benchmark::RegisterBenchmark((Name("Frame/", title) + drawing).c_str(), Frame, row, every)
+            benchmark::RegisterBenchmark((BenchmarkName("Frame/", title) + drawing).c_str(), Frame, row, every)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
@@ -304,20 +288,17 @@ int main(int argc, char** argv)
         const char* title = g_testEntries[row].name;
         for (bool every : {false, true}) {
             const char* drawing = every ? "/every_option" : "/default";
-            benchmark::RegisterBenchmark((Name("Batching/", title) + drawing).c_str(), Batching, row, every)
+            benchmark::RegisterBenchmark((BenchmarkName("Batching/", title) + drawing).c_str(), Batching, row, every)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
     }
     for (const char* title : {"Tiles", "Tumbler", "Pyramid", "Vertical Stack"})
-        benchmark::RegisterBenchmark(Name("Replay/", title).c_str(), Replay, FindSceneIndex(title))
+        benchmark::RegisterBenchmark(BenchmarkName("Replay/", title).c_str(), Replay, FindSceneIndex(title))
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarksAndClose(&argc, argv);
     if (!emptyWorldPath.empty())
         remove(emptyWorldPath.c_str());
-    glutExit(); // the window and the display close while the graphics driver is whole
-    return 0;
+    return status;
 }
