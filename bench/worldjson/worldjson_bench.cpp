@@ -297,6 +297,22 @@ bool ChildResult(benchmark::State& state, const std::vector<std::string>& args, 
     return true;
 }
 
+// A child's figure for a document of bodyCount bodies that it read: its
+// result line is the figure and the bodies the read gave, which must be all
+// of them; false after marking the benchmark skipped.
+bool ChildReadFigure(benchmark::State& state, const std::vector<std::string>& args, int bodyCount, double& figure)
+{
+    std::vector<double> result;
+    if (!ChildResult(state, args, 2, result))
+        return false;
+    if (result[1] != bodyCount) {
+        state.SkipWithError("the document did not read back");
+        return false;
+    }
+    figure = result[0];
+    return true;
+}
+
 // A folder of its own in the system's temporary folder, removed with what
 // it holds when this goes; an empty path when none could be made.
 class TemporaryFolder
@@ -514,14 +530,10 @@ void ReadDocumentPeakMemory(benchmark::State& state)
     double peak[kWays] = {};
     for (auto _ : state) {
         for (int way = 0; way < kWays; ++way) {
-            std::vector<double> result;
-            if (!ChildResult(state, {"peak", ways[way], path, std::to_string(numeric)}, 2, result))
+            double kilobytes = 0.0;
+            if (!ChildReadFigure(state, {"peak", ways[way], path, std::to_string(numeric)}, bodyCount, kilobytes))
                 return;
-            if (result[1] != bodyCount) {
-                state.SkipWithError("the document did not read back");
-                return;
-            }
-            peak[way] = result[0] * 1024.0;
+            peak[way] = kilobytes * 1024.0;
         }
     }
     state.counters["document_MB"] = fileBytes / 1.0e6;
@@ -556,14 +568,11 @@ void ReadDocumentTime(benchmark::State& state)
         for (int way = 0; way < 2; ++way) {
             std::vector<double> times;
             for (int run = 0; run < 3; ++run) {
-                std::vector<double> result;
-                if (!ChildResult(state, {"time", ways[way], path, std::to_string(numeric)}, 2, result))
+                double milliseconds = 0.0;
+                if (!ChildReadFigure(state, {"time", ways[way], path, std::to_string(numeric)}, bodyCount,
+                                     milliseconds))
                     return;
-                if (result[1] != bodyCount) {
-                    state.SkipWithError("the document did not read back");
-                    return;
-                }
-                times.push_back(result[0]);
+                times.push_back(milliseconds);
             }
             std::sort(times.begin(), times.end());
             median[way] = times[1];
