@@ -266,10 +266,16 @@ void SwitchSceneIfSelected()
 
 void Timer(int)
 {
+    // The window manager's close destroys the window before the main loop
+    // returns, and a pending timer may still come: it has nothing to redraw.
+    if (shell.mainWindow == 0)
+        return;
     glutSetWindow(shell.mainWindow);
     glutPostRedisplay();
     glutTimerFunc(16, Timer, 0);
 }
+
+void WindowClosed() { shell.mainWindow = 0; }
 
 // Only the panel uses the modifier state, and freeglut knows it only inside
 // an input callback: it is read just for the keys the panel may take.

@@ -31,6 +31,9 @@ void Mouse(int button, int state, int x, int y);
 void MouseMotion(int x, int y);
 void MouseWheel(int wheel, int direction, int x, int y);
 void Timer(int);
+// The toolkit's callback when the window goes, by the window manager's close
+// or at the end.
+void WindowClosed();
 
 // What the panel's buttons do (the frame loop applies the panel's requests
 // with these).

@@ -156,6 +156,7 @@ int main(int argc, char** argv)
     InstallGlDrawTarget();
 
     glutDisplayFunc(SimulationLoop);
+    glutCloseFunc(WindowClosed);
     glutReshapeFunc(Resize);
     glutKeyboardFunc(Keyboard);
     glutSpecialFunc(KeyboardSpecial);

@@ -48,7 +48,7 @@ struct ShellState
     int width = 640, height = 480;   // the window, as last resized
     bool windowFits = true;          // within what the OpenGL context can draw
     int tx = 0, ty = 0, tw = 0, th = 0; // the view: the window left of the panel
-    int mainWindow = 0;
+    int mainWindow = 0; // 0 once the window is gone
 
     // The scene slot: the running scene, its row and the row the list shows.
     // The session owns the scene and keeps its frames (app/session_shell.h);
