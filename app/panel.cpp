@@ -56,6 +56,7 @@ struct PanelKeyEvent
 std::deque<PanelKeyEvent> keyQueue;
 
 bool shown = true;
+const char* const k_panelWindowName = "Controls";
 
 ImGuiStyle baseStyle; // the style at scale 1
 const float k_baseFontPixels = 13.0f;
@@ -261,6 +262,22 @@ void CompactStyle()
     baseStyle = style;
 }
 
+// The panel's window and the windows inside it draw on the panel's side of
+// the window only. The soft outer edge of the panel's border would otherwise
+// reach over the view's last column, and be drawn again over every frame's
+// view while the rest of the panel comes from its image. What floats over the
+// view (a tooltip) still may.
+void KeepPanelWindowsOnTheirSide(float panelLeft)
+{
+    ImGuiWindow* panel = ImGui::FindWindowByName(k_panelWindowName);
+    if (panel == nullptr || !panel->Active)
+        return;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (window->Active && window->RootWindow == panel)
+            for (ImDrawCmd& command : window->DrawList->CmdBuffer)
+                command.ClipRect.x = std::max(command.ClipRect.x, panelLeft);
+}
+
 // A new scale: the default font drawn at that size (its glyphs are pixels,
 // crisp at whole multiples), the style's sizes scaled, the view resized.
 void ApplyScale()
@@ -344,7 +361,7 @@ void PanelDraw()
         ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                  ImGuiWindowFlags_NoSavedSettings;
-        ImGui::Begin("Controls", nullptr, flags);
+        ImGui::Begin(k_panelWindowName, nullptr, flags);
         Controls();
         ImGui::End();
     } else {
@@ -355,6 +372,7 @@ void PanelDraw()
     }
     TourNotice();
     ImGui::Render();
+    KeepPanelWindowsOnTheirSide(float(shell.width - PanelWidth()));
     editingField = TextFieldBeingEdited();
 
     // The view is complete and the panel not yet drawn over the window.

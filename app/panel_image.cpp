@@ -148,10 +148,13 @@ public:
         m_data.CmdListsCount = int(m_pointers.size());
     }
 
-    void Render()
+    // Whether anything was drawn.
+    bool Render()
     {
-        if (m_data.CmdListsCount > 0)
-            ImGui_ImplOpenGL2_RenderDrawData(&m_data);
+        if (m_data.CmdListsCount == 0)
+            return false;
+        ImGui_ImplOpenGL2_RenderDrawData(&m_data);
+        return true;
     }
 
 private:
@@ -172,6 +175,7 @@ DataCopy lastData;
 WindowImage panelImage;
 Spill spill;
 int imageFrames = 0;
+int spillFrames = 0;
 
 } // namespace
 
@@ -185,7 +189,8 @@ void RenderPanel(ImDrawData* data, int panelLeft, int windowWidth, int windowHei
     if (same && panelImage.Holds(rect)) {
         // The spill and the image cover pixels apart; the image goes last,
         // its copy waiting for what was drawn before it (see WindowImage).
-        spill.Render();
+        if (spill.Render())
+            ++spillFrames;
         panelImage.Draw(rect);
         ++imageFrames;
         return;
@@ -203,3 +208,5 @@ void RenderPanel(ImDrawData* data, int panelLeft, int windowWidth, int windowHei
 }
 
 int PanelImageFrames() { return imageFrames; }
+
+int PanelSpillFrames() { return spillFrames; }

@@ -192,6 +192,27 @@ TEST_F(PanelTest, APanelDrawnFromItsImageShowsTheSamePixels)
     EXPECT_NE(drawn[size_t(shell.height / 2 * shell.width + edge) * 3 + 1], 0) << "the box is under the panel's edge";
 }
 
+// The panel's own windows draw on its side of the window only, so a panel
+// drawn from its image draws nothing over the view, even with the view's
+// last column under a scene's box.
+TEST_F(PanelTest, APanelFromItsImageDrawsNothingOverTheView)
+{
+    b2BodyDef bd;
+    b2Body* body = spy->m_world->CreateBody(&bd);
+    b2PolygonShape box;
+    box.SetAsBox(6.0f, 10.0f, b2Vec2(22.0f, 20.0f), 0.0f);
+    body->CreateFixture(&box, 0.0f);
+    const int images = PanelImageFrames(), spills = PanelSpillFrames();
+    Frames(4);
+    ASSERT_GT(PanelImageFrames(), images) << "the unchanged panel was never drawn from its image";
+    EXPECT_EQ(PanelSpillFrames(), spills);
+    const int left = shell.width - PanelWidth();
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (int n = 0; n < data.CmdListsCount; ++n)
+        for (const ImDrawCmd& command : data.CmdLists[n]->CmdBuffer)
+            EXPECT_GE(command.ClipRect.x, float(left)) << data.CmdLists[n]->_OwnerName;
+}
+
 // What a panel's draw data puts left of the panel's edge blends over the
 // view, which changes from frame to frame: it is drawn again every frame
 // over the view of that frame, also while the rest comes from the image.
