@@ -4,12 +4,14 @@
 #include "app/scene_rows.h"
 #include "app/shell_session.h"
 #include "app/window_limit.h"
+#include "gldraw/gl_features.h"
 #include "gldraw/gl_target.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdio>
 
 namespace {
@@ -109,6 +111,7 @@ void ApplyPanelRequests()
 
 void StartShell()
 {
+    LimitSoftwareRasterizerThreads(std::thread::hardware_concurrency());
     shell.testCount = SceneCount();
 
     shell.testIndex = b2Clamp(shell.testIndex, 0, shell.testCount - 1);

@@ -5,7 +5,8 @@
 
 #include "app/shell_state.h"
 
-// Start-up before the window exists: counts the registry rows, selects the
+// Start-up before the window exists: limits the software rasterizer's
+// threads (gldraw/gl_features.h), counts the registry rows, selects the
 // first scene and creates it.
 void StartShell();
 

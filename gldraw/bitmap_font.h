@@ -11,11 +11,19 @@
 // glBitmap rounds it), each one moves the pen by its advance, and characters
 // GLUT does not draw (codes outside 1 to 255 as a signed char gives them)
 // draw nothing and do not move it.
+//
+// A line of text drawn again in a later batch (a scene's title and its
+// instructions, drawn every frame) is kept whole in the same texture, so
+// that it is one quad instead of one per character: the driver's work for a
+// character's two triangles is several thousand instructions. Its texels are
+// the union of its glyphs' ones, where the glyph quads would put them.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
-
 
 class BitmapFont
 {
@@ -34,9 +42,17 @@ public:
     // pixels), and text must then be drawn with GLUT.
     bool Ready();
 
-    // The glyphs: white and opaque where they set a pixel, transparent
-    // elsewhere, texel for pixel.
+    // The glyphs and the kept lines: white and opaque where they set a
+    // pixel, transparent elsewhere, texel for pixel.
     unsigned Texture() const { return m_texture; }
+
+    // The whole line as one quad, when it is kept or can be kept now: it was
+    // asked for before, fits a line's place in the texture and sets pixels.
+    // False otherwise; its glyphs are then drawn one by one.
+    bool LineQuad(float rasterX, float rasterY, const char* text, Quad* quad);
+    // The quads handed out so far have been drawn: their lines may give
+    // their places to others now.
+    void BatchDrawn() { ++m_batch; }
 
     // Calls quad(const Quad&) for every character of the text that sets
     // pixels when drawn from raster position (rasterX, rasterY).
@@ -51,15 +67,36 @@ private:
         float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
         float advance = 0.0f;
     };
+    // A kept line's pixels, from the pixel its raster position falls in,
+    // and the batch that last drew it.
+    struct KeptLine
+    {
+        int place = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        uint64_t batch = 0;
+    };
 
     bool Capture();
     // The glyphs' rectangles from the read-back image of their grid.
     bool Lay(const std::vector<uint8_t>& image, const float* advances);
+    // Whether the glyph quads of the text from this raster position lie a
+    // whole number of advances apart, as a kept line's texels do.
+    bool LaidOnWholeAdvances(float rasterX, const char* text) const;
+    bool Keep(const std::string& text, KeptLine* line);
+    int FreePlace() const;
+    void Upload(int place, const KeptLine& line, const char* text) const;
+    Quad LineQuadAt(float rasterX, float rasterY, const KeptLine& line) const;
 
     bool m_tried = false;
     bool m_ready = false;
     unsigned m_texture = 0;
     Glyph m_glyphs[256];
+    std::vector<uint8_t> m_sheet; // the glyph grid as read back: non-zero where set
+    bool m_wholeAdvances = false; // every advance a whole number of pixels
+    std::unordered_map<std::string, KeptLine> m_kept;
+    std::vector<const std::string*> m_placeOwners; // the kept line in each place, or null
+    std::unordered_set<std::string> m_askedOnce;
+    uint64_t m_batch = 1;
 };
 
 // glBitmap places a bitmap at the raster position plus this, rounded down.

@@ -252,7 +252,7 @@ bool DrawBatch::Text(float rasterX, float rasterY, const char* text, const b2Col
     const uint32_t place = NextPlace();
     m_textPlaces.Add(place);
     const float z = Depth(place);
-    font.ForEachGlyph(rasterX, rasterY, text, [&](const BitmapFont::Quad& q) {
+    auto addQuad = [&](const BitmapFont::Quad& q) {
         auto corner = [&](int x, int y, float s, float t) {
             m_text.push_back(TextVertex{float(x), float(y), z, color.r, color.g, color.b, 1.0f, s, t});
         };
@@ -260,7 +260,12 @@ bool DrawBatch::Text(float rasterX, float rasterY, const char* text, const b2Col
         corner(q.x1, q.y0, q.s1, q.t0);
         corner(q.x1, q.y1, q.s1, q.t1);
         corner(q.x0, q.y1, q.s0, q.t1);
-    });
+    };
+    BitmapFont::Quad line;
+    if (font.LineQuad(rasterX, rasterY, text, &line))
+        addQuad(line);
+    else
+        font.ForEachGlyph(rasterX, rasterY, text, addQuad);
     m_textWidth = windowWidth;
     m_textHeight = windowHeight;
     return true;
@@ -376,8 +381,10 @@ void DrawBatch::Flush()
         }
         glPointSize(1.0f);
     }
-    if (!m_text.empty())
+    if (!m_text.empty()) {
         DrawText(now);
+        SharedBitmapFont().BatchDrawn();
+    }
 
     if (!m_fills.Empty()) {
         if (!m_text.empty())

@@ -22,7 +22,8 @@
 // and a scene such as a long tiled ground mostly lies off screen.
 //
 // Text is laid out at once into window pixels from GLUT's own glyphs
-// (gldraw/bitmap_font.h), a textured quad per character.
+// (gldraw/bitmap_font.h), a textured quad per character, or one for a whole
+// line the font keeps.
 //
 // Needs a depth buffer of its own use: a flush that orders by depth clears
 // it. Anything drawn with OpenGL directly must be preceded by Flush(), so

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 bool FramebuffersAvailable()
 {
@@ -13,4 +15,10 @@ bool FramebuffersAvailable()
     if (version && sscanf(version, "%d", &major) == 1 && major >= 3)
         return true;
     return extensions && strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
+}
+
+void LimitSoftwareRasterizerThreads(unsigned processors)
+{
+    if (processors > k_softwareRasterizerThreads)
+        setenv("LP_NUM_THREADS", std::to_string(k_softwareRasterizerThreads).c_str(), 0);
 }

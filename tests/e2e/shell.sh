@@ -14,6 +14,13 @@ LIST_REGION="190x16+$((VIEW_W + 5))+20"
 
 e2e_start
 
+# Mesa's software rasterizer works for the program with at most 8 threads
+# when the user named no number.
+if [ -z "${LP_NUM_THREADS+set}" ]; then
+  workers=$(grep -lx 'llvmpipe-[0-9]*' /proc/"$APP_PID"/task/*/comm 2>/dev/null | wc -l)
+  [ "$workers" -le 8 ] || fail "$workers rasterizer threads"
+fi
+
 # Title and panel.
 title=$(xdotool getwindowname "$WIN")
 [[ "$title" =~ ^Box2D\ Version\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "window title is '$title'"

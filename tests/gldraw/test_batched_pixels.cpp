@@ -220,7 +220,8 @@ TEST(BatchedPixels, PrimitivesAtTheViewEdgesKeepTheirPixels)
 // view's right edge (bitmaps are not clipped to the view), off the window's
 // edges and from outside the view (nothing at all); codes GLUT draws nothing
 // for; world text; shapes over text and text over shapes and over text.
-TEST(BatchedPixels, TextKeepsItsPixels)
+// Screen and world text of every kind, over and under shapes, at the edges.
+DrawLog TextLog()
 {
     DrawLog log;
     auto recording = std::make_unique<RecordingTarget>(log);
@@ -243,13 +244,59 @@ TEST(BatchedPixels, TextKeepsItsPixels)
     draw.DrawString(b2Vec2(9.5f, 50.0f), "world text from outside the view");
     draw.DrawString(5, 210, "screen text over world text");
     draw.DrawSolidCircle(b2Vec2(-20, 11), 2.0f, b2Vec2(1, 0), blue);
-    recording.reset();
-    const int k_viewWidth = 440;
-    std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false, k_viewWidth);
-    std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true, k_viewWidth);
+    return log;
+}
+
+const int k_textViewWidth = 440;
+
+TEST(BatchedPixels, TextKeepsItsPixels)
+{
+    const DrawLog log = TextLog();
+    std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false, k_textViewWidth);
+    std::vector<uint8_t> batched = Render(log, b2Vec2(0, 20), true, k_textViewWidth);
     EXPECT_GT(Lit(immediate), 3000);
     Difference d = Compare(immediate, batched);
     EXPECT_EQ(d.pixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
+}
+
+// Lines drawn again are drawn from the font's kept lines: the second
+// drawing keeps them, the third draws them from where they are kept.
+TEST(BatchedPixels, TextDrawnAgainKeepsItsPixels)
+{
+    const DrawLog log = TextLog();
+    const std::vector<uint8_t> immediate = Render(log, b2Vec2(0, 20), false, k_textViewWidth);
+    for (int drawing = 1; drawing <= 3; ++drawing) {
+        Difference d = Compare(immediate, Render(log, b2Vec2(0, 20), true, k_textViewWidth));
+        EXPECT_EQ(d.pixels, 0) << "drawing " << drawing << ": first difference at (" << d.firstX << ", " << d.firstY
+                               << ")";
+    }
+}
+
+// More lines drawn again in one batch than the font has places for: the
+// lines kept in this batch keep their places, the others are drawn glyph by
+// glyph; the next batches give the places to the lines they draw.
+TEST(BatchedPixels, MoreRepeatedLinesThanKeptPlacesKeepTheirPixels)
+{
+    DrawLog many, few;
+    {
+        auto recording = std::make_unique<RecordingTarget>(many);
+        DebugDraw draw;
+        for (int line = 0; line < 90; ++line)
+            draw.DrawString(5 + 150 * (line / 30), 15 + 15 * (line % 30), "row %d of many", line);
+    }
+    {
+        auto recording = std::make_unique<RecordingTarget>(few);
+        DebugDraw draw;
+        for (int line = 0; line < 30; ++line)
+            draw.DrawString(5, 15 + 15 * line, "another row %d", line);
+    }
+    for (const DrawLog* log : {&many, &many, &few, &few, &many}) {
+        const std::vector<uint8_t> immediate = Render(*log, b2Vec2(0, 20), false);
+        Difference d = Compare(immediate, Render(*log, b2Vec2(0, 20), true));
+        EXPECT_GT(Lit(immediate), 3000);
+        EXPECT_EQ(d.pixels, 0) << (log == &many ? "many" : "few") << ": first difference at (" << d.firstX << ", "
+                               << d.firstY << ")";
+    }
 }
 
 // A view that moves between the drawing and the flush (the shell follows

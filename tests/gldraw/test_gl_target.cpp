@@ -286,4 +286,43 @@ TEST(GlTarget, TextJoinsTheBatchAsQuadsOnPixelEdges)
     EXPECT_LE(std::fabs(area), 3.0f * 8.0f * 13.0f);
 }
 
+// A line drawn again in a later batch is one quad (two triangles) over the
+// pixels its glyphs cover, wherever it is drawn from then on.
+TEST(GlTarget, ALineDrawnAgainIsOneQuad)
+{
+    DebugDraw draw;
+    const char* line = "Drawn again: 1 quad";
+    auto glyphs = [&](int x, int y) {
+        return Feedback([&] {
+            draw.DrawString(x, y, "%s", line);
+            draw.Flush();
+        });
+    };
+    const std::vector<Fed> first = glyphs(5, 30);
+    ASSERT_EQ(first.size(), 2u * 16u) << "two triangles for each character that sets pixels";
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const Fed& glyph : first)
+        for (const FedVertex& v : glyph.vertices) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            bottom = std::min(bottom, v.y);
+            top = std::max(top, v.y);
+        }
+    // Drawn twice for real: a line is kept only where pixels are drawn.
+    for (int i = 0; i < 2; ++i) {
+        draw.DrawString(5, 30, "%s", line);
+        draw.Flush();
+    }
+    for (int shift : {0, 40}) {
+        const std::vector<Fed> again = glyphs(5 + shift, 30 + shift);
+        ASSERT_EQ(again.size(), 2u) << "shifted by " << shift;
+        auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        for (const Fed& triangle : again)
+            for (const FedVertex& v : triangle.vertices) {
+                EXPECT_TRUE(near(v.x, left + float(shift)) || near(v.x, right + float(shift))) << v.x;
+                EXPECT_TRUE(near(v.y, bottom - float(shift)) || near(v.y, top - float(shift))) << v.y;
+            }
+    }
+}
+
 } // namespace
