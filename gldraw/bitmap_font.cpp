@@ -261,8 +261,8 @@ bool BitmapFont::Keep(const std::string& text, KeptLine* line)
     const int place = FreePlace();
     if (place < 0)
         return false;
-    if (m_placeOwners[size_t(place)] != nullptr)
-        m_kept.erase(*m_placeOwners[size_t(place)]);
+    if (const std::string* owner = m_placeOwners[size_t(place)])
+        m_kept.erase(m_kept.find(*owner));
     m_placeOwners[size_t(place)] = nullptr;
     *line = KeptLine{place, x0, y0, x1, y1, 0};
     Upload(place, *line, text.c_str());
