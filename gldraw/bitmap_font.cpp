@@ -197,7 +197,8 @@ bool BitmapFont::LineQuad(float rasterX, float rasterY, const char* text, Quad* 
 {
     if (!m_ready || !m_wholeAdvances || !LaidOnWholeAdvances(rasterX, text))
         return false;
-    const std::string line(text);
+    std::string& line = m_asked; // its memory kept from line to line
+    line.assign(text);
     auto kept = m_kept.find(line);
     if (kept == m_kept.end()) {
         // Asked for the first time: text that changes every frame would

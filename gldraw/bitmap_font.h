@@ -96,6 +96,7 @@ private:
     std::unordered_map<std::string, KeptLine> m_kept;
     std::vector<const std::string*> m_placeOwners; // the kept line in each place, or null
     std::unordered_set<std::string> m_askedOnce;
+    std::string m_asked; // the line asked for now
     uint64_t m_batch = 1;
 };
 
