@@ -11,8 +11,8 @@
 #include <GL/glu.h>
 
 #include <chrono>
-#include <thread>
 #include <cstdio>
+#include <thread>
 
 namespace {
 

@@ -31,9 +31,6 @@ const int k_textureWidth = 1024;
 const int k_textureHeight = 1024;
 const int k_linePlaceHeight = 16;
 const int k_linePlaces = (k_textureHeight - k_height) / k_linePlaceHeight;
-// Lines asked for once are remembered up to this many (text that changes
-// every frame is never asked for twice).
-const size_t k_askedOnceLimit = 256;
 
 // Raster positions off the pixel grid by these fractions must give the
 // glyphs of the whole-pixel one: a glyph origin off the grid would place
@@ -203,22 +200,31 @@ bool BitmapFont::LineQuad(float rasterX, float rasterY, const char* text, Quad* 
     if (kept == m_kept.end()) {
         // Asked for the first time: text that changes every frame would
         // only ever be drawn once from its place.
-        if (m_askedOnce.count(line) == 0) {
-            if (m_askedOnce.size() >= k_askedOnceLimit)
-                m_askedOnce.clear();
-            m_askedOnce.insert(line);
+        if (!AskedBefore(line))
             return false;
-        }
         KeptLine fresh;
         if (!Keep(line, &fresh))
             return false;
-        m_askedOnce.erase(line);
         kept = m_kept.emplace(line, fresh).first;
         m_placeOwners[size_t(fresh.place)] = &kept->first;
     }
     kept->second.batch = m_batch;
     *quad = LineQuadAt(rasterX, rasterY, kept->second);
     return true;
+}
+
+// Whether the line is among the last ones asked for and not kept; it is
+// one of them from now on. Only their hashes are remembered, so that text
+// changing every frame costs no memory: two lines of one hash at worst make
+// one of them kept a frame early.
+bool BitmapFont::AskedBefore(const std::string& line)
+{
+    const size_t hash = std::hash<std::string>()(line);
+    if (std::find(m_askedOnce.begin(), m_askedOnce.end(), hash) != m_askedOnce.end())
+        return true;
+    m_askedOnce[m_nextAsked] = hash;
+    m_nextAsked = (m_nextAsked + 1) % m_askedOnce.size();
+    return false;
 }
 
 bool BitmapFont::LaidOnWholeAdvances(float rasterX, const char* text) const

@@ -19,10 +19,11 @@
 // the union of its glyphs' ones, where the glyph quads would put them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class BitmapFont
@@ -82,6 +83,7 @@ private:
     // Whether the glyph quads of the text from this raster position lie a
     // whole number of advances apart, as a kept line's texels do.
     bool LaidOnWholeAdvances(float rasterX, const char* text) const;
+    bool AskedBefore(const std::string& line);
     bool Keep(const std::string& text, KeptLine* line);
     int FreePlace() const;
     void Upload(int place, const KeptLine& line, const char* text) const;
@@ -95,7 +97,8 @@ private:
     bool m_wholeAdvances = false; // every advance a whole number of pixels
     std::unordered_map<std::string, KeptLine> m_kept;
     std::vector<const std::string*> m_placeOwners; // the kept line in each place, or null
-    std::unordered_set<std::string> m_askedOnce;
+    std::array<size_t, 64> m_askedOnce{}; // hashes of lines asked for and not kept, the oldest replaced
+    size_t m_nextAsked = 0;
     std::string m_asked; // the line asked for now
     uint64_t m_batch = 1;
 };

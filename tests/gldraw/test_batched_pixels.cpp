@@ -220,7 +220,6 @@ TEST(BatchedPixels, PrimitivesAtTheViewEdgesKeepTheirPixels)
 // view's right edge (bitmaps are not clipped to the view), off the window's
 // edges and from outside the view (nothing at all); codes GLUT draws nothing
 // for; world text; shapes over text and text over shapes and over text.
-// Screen and world text of every kind, over and under shapes, at the edges.
 DrawLog TextLog()
 {
     DrawLog log;
@@ -244,6 +243,7 @@ DrawLog TextLog()
     draw.DrawString(b2Vec2(9.5f, 50.0f), "world text from outside the view");
     draw.DrawString(5, 210, "screen text over world text");
     draw.DrawSolidCircle(b2Vec2(-20, 11), 2.0f, b2Vec2(1, 0), blue);
+    recording.reset();
     return log;
 }
 
